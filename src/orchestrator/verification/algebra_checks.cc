@@ -271,11 +271,32 @@ std::optional<LayerDecision> check_compound_upper_bound_inequality(const PublicP
       })) {
     return std::nullopt;
   }
-  // Bounds numbered a line each are one inequality's parts where they are
-  // numbered from 1 ("1. x <= 7\n2. x <= 4"); "7. x <= 7\n8. x <= 4" are a
-  // sheet's items, each a problem of its own.
-  const TemplateCapture* core = read->first("core");
-  if (core != nullptr && !read->numbered_from_one("label_number", core->start, core->end)) return std::nullopt;
+  // Bounds labelled a line each are one inequality's parts only where they
+  // are labelled from 1 (or "a", "i"), in order, and the inequality is named
+  // compound, never beside "each problem" ("Solve the compound
+  // inequality.\n1. x <= 7\n2. x <= 4"); "7. x <= 7\n8. x <= 4", "c) ... d)
+  // ...", "Solve the inequality.\n1. ...\n2. ..." and "For each problem, ..."
+  // are a sheet's items, each a problem of its own.
+  if (const TemplateCapture* core = read->first("core")) {
+    const auto in_core = [core](const TemplateCapture* label) {
+      return label->start >= core->start && label->end <= core->end;
+    };
+    const std::vector<const TemplateCapture*> letters = read->all("label_letter");
+    if (std::ranges::count_if(labels, in_core) + std::ranges::count_if(letters, in_core) > 1) {
+      constexpr std::string_view kEachItem[] = {"each problem", "each item", "each exercise", "each question",
+                                                "every problem", "every item", "every exercise", "every question"};
+      const std::string_view lowered = problem.unmarked_lowered();
+      const auto first_letter = std::ranges::find_if(letters, in_core);
+      const bool letters_start_at_a =
+          first_letter == letters.end() || core::ascii_lower(read->text_of(**first_letter)) == "a" ||
+          core::ascii_lower(read->text_of(**first_letter)) == "i";
+      if (!letters_start_at_a || !read->numbered_from_one("label_number", core->start, core->end) ||
+          !lowered.contains("compound") ||
+          std::ranges::any_of(kEachItem, [&](std::string_view each) { return lowered.contains(each); })) {
+        return std::nullopt;
+      }
+    }
+  }
   std::size_t bounds = 0;
   NumericValue tightest;
   for (const TemplateCapture* bound : read->all("bound")) {

@@ -1784,6 +1784,25 @@ bool asks_for_another_problem(const TemplateMatch& read, std::string_view lowere
 
 }  // namespace
 
+// Whether a number is written with a point before exactly three digits that
+// end in a zero, after a whole part of one to three digits ("1.500", "$2.400",
+// "3.600 seconds"): where a point groups thousands, as many languages write
+// them, it is 1500, and the text may be read either way. A decimal written
+// as one ("1.125", "0.500", "2.5") stands.
+bool may_group_thousands(std::string_view said) {
+  for (std::size_t point = said.find('.'); point != std::string_view::npos; point = said.find('.', point + 1)) {
+    std::size_t whole = point;
+    while (whole > 0 && core::is_ascii_digit(said[whole - 1])) --whole;
+    const std::size_t whole_digits = point - whole;
+    if (whole_digits == 0 || whole_digits > 3 || said[whole] == '0') continue;
+    if (whole > 0 && (said[whole - 1] == '.' || said[whole - 1] == ',')) continue;
+    std::size_t end = point + 1;
+    while (end < said.size() && core::is_ascii_digit(said[end])) ++end;
+    if (end - point - 1 == 3 && said[end - 1] == '0') return true;
+  }
+  return false;
+}
+
 std::optional<TemplateMatch> read_as_family(ProblemFamily family, const PublicProblem& problem) {
   if (!states_family_phrases(family, problem)) return std::nullopt;
   const ProblemTemplate* compiled = compiled_family(family);
@@ -1807,7 +1826,7 @@ std::optional<TemplateMatch> read_as_family(ProblemFamily family, const PublicPr
                core_is_cut_off(*read, problem.unmarked_lowered(), turn_rules) ||
                asks_for_a_labelled_part(*read, problem.unmarked_lowered(), problem.lowered()) ||
                bare_mark_may_be_a_factor(*read, problem.unmarked_lowered()) ||
-               may_take_factorial(problem.unmarked_lowered()))) {
+               may_take_factorial(problem.unmarked_lowered()) || may_group_thousands(problem.unmarked_lowered()))) {
     return std::nullopt;
   }
   return read;

@@ -509,16 +509,17 @@ bool names_points(std::string_view said) {
   });
 }
 
-// Whether a mark in points stands beside prizes counted in points ("The
-// first prize is 10 points ... triples the last (20 points)."): the mark may
-// tell a prize, not what the question is worth.
+// Whether text around the problem in points stands beside prizes counted in
+// points ("The first prize is 10 points ... triples the last (20 points).",
+// "Hint available (-30 points)"): it may tell a prize, not what the question
+// is worth.
 bool mark_in_the_prizes_unit(const TemplateMatch& read) {
   const TemplateCapture* prize = read.first("prize");
   if (prize == nullptr) return false;
   const std::string_view after = core::trim_start_white_space(text_between(read, prize->end, prize->end + 16));
   const std::string_view unit = after.substr(0, after.find_first_of(" \t\n.,;:)"));
-  return names_points(unit) && std::ranges::any_of(read.all("aside_mark"), [&](const TemplateCapture* mark) {
-           return names_points(read.text_of(*mark));
+  return names_points(unit) && std::ranges::any_of(read.captures(), [&](const TemplateCapture& aside) {
+           return aside.name.starts_with("aside") && names_points(read.text_of(aside));
          });
 }
 

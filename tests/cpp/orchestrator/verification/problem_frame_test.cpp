@@ -1252,9 +1252,29 @@ TEST(ProblemFrame, ASourceNamesItsSheetByItsOwnWords) {
       {"What is 2 + 3*4?\n#mathhelp #homework", "14", "pass"},
       {"#flashcards #review\nWhat is 2 + 3*4?", "14", "pass"},
       {"What is 2 + 3*4?\n#pharo #squeak", "14", "none"},
+      // a sheet's tier may name an answer's form ("standard form", "mixed numbers")
+      {"What is 7/2 + 1? #mixed #homework", "4.5", "none"},
       {"A coat now costs $1.500, which is 25 percent higher than last year's price. Find last year's price.\n"
        "#argentina #precios",
        "1.2", "none"},
+  });
+}
+
+TEST(ProblemFrame, ANumberThatMayGroupThousandsLeavesItToTheModelVerifier) {
+  // A point before exactly three digits ending in a zero, after a whole part
+  // of one to three digits, groups thousands where many languages write
+  // numbers: "1.500" may be 1500. A decimal written as one stands.
+  expect_generic({
+      {"What is 1.500 + 1.000?", "2.5", "none"},
+      {"Copied word for word from my Argentine textbook:\nA bicycle now costs $2.400, which is 20 percent higher "
+       "than last year's price. Find last year's price.",
+       "2", "none"},
+      {"A rotating restaurant makes one complete revolution every 3.600 seconds. How many degrees does it turn per "
+       "second, and how many seconds does it take to turn 180 degrees?",
+       "[0.1, 1.8]", "none"},
+      {"What is 1.125 + 1?", "2.125", "pass"},
+      {"What is 0.500 + 1?", "1.5", "pass"},
+      {"What is 2.5 + 1.25?", "3.75", "pass"},
   });
 }
 
@@ -1280,6 +1300,8 @@ TEST(ProblemFrame, ADirectionWorksOnWhatItNamesByItsNoun) {
       {"Solve the compound inequality. Calculator allowed: x <= 7 and x <= 4", "\"x <= 4\"", "pass"},
       {"Solve the system of equations.\nQuiz:\n2x+3y=7\nx-y=1", R"("x=2, y=1")", "pass"},
       {"What is 2 + 3*4?\n\nCheck your equation by substituting every row of the table.", "14", "pass"},
+      {std::string(kPercent) + " Show the equation in the answer box.", "120", "none"},
+      {std::string(kPercent) + " Verify the equation in the box below.", "120", "none"},
   });
 }
 

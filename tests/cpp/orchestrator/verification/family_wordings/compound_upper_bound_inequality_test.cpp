@@ -1737,6 +1737,12 @@ TEST(CompoundUpperBoundWordings, NumberedBoundsAreOneInequalitysOnlyFromOne) {
       {"Solve the compound inequality.\n\n7. x <= 7\n8. x <= 4", R"("x <= 4")"},
       {"Directions: Solve the compound inequality.\n\n7. x <= 7\n8. x <= 4\n9. x <= 12", R"("x <= 4")"},
       {"Solve the compound inequality.\n\n2. x <= 7\n1. x <= 4", R"("x <= 4")"},
+      // under a single inequality or beside "each problem" they are items
+      {"Solve the inequality.\n1. x <= 7\n2. x <= 4", R"("x <= 4")"},
+      {"For each problem, solve the compound inequality.\n1. x <= 7\n2. x <= 4", R"("x <= 4")"},
+      {"Solve the compound inequality.\n1. x <= 7\n2. x <= 4\n(answers in interval notation)", R"("x <= 4")"},
+      {"For each problem, solve the inequality.\na) x <= 7\nb) x <= 4", R"("x <= 4")"},
+      {"Solve the compound inequality.\nc) x <= 7\nd) x <= 4", R"("x <= 4")"},
   });
 }
 

@@ -1297,6 +1297,8 @@ TEST(LinearSystemSolutionWordings, DecidesInAChatsWords) {
   expect_withdrawn({
       {"bro can u help w/ this system of equations\nx + 4y = -2\n3x - 2y = 8\nneed x and y w/ 2 decimals",
        R"("x=2, y=-1")"},
+      {"bro can u help w/ this system of equations and that one\nx + 4y = -2\n3x - 2y = 8\nneed x and y",
+       R"("x=2, y=-1")"},
   });
 }
 
@@ -1308,6 +1310,7 @@ TEST(LinearSystemSolutionWordings, NumberedEquationsAreOneSystemsOnlyFromOne) {
   });
   expect_withdrawn({
       {"Directions: Solve each linear system.\n\n7. 2x + y = 5\n8. x - y = 1", R"("x=2, y=1")"},
+      {"Solve the system of equations.\nEq 3: 2x + y = 5\nEq 4: x - y = 1", R"("x=2, y=1")"},
   });
 }
 

@@ -2411,6 +2411,9 @@ TEST(TriplingSequenceWordings, WithdrawsWhereAMarkInPointsStandsBesidePrizesInPo
       {"The first prize is 10 points and each additional prize triples the last (10 + 20 points). Write the "
        "function [ANS].",
        R"j("10*3**(n-1)")j"},
+      {"The first prize is 10 points and each additional prize triples the last. Write the function [ANS].\nHint "
+       "available (\u221230 points)",
+       R"j("10*3**(n-1)")j"},
   });
   expect_decided({
       {"The first prize is $10 and each additional prize triples the last. Write the function [ANS]. (20 points)",

@@ -431,7 +431,7 @@ bool class_only_names(std::string_view value) {
       "notes",    "hint",      "instructions", "directions", "example", "step", "steps",    "work",    "working",
       "space",    "line",      "lines",    "text",     "center",   "left",      "right",    "bold",    "italic",
       "small",    "large",     "block",    "inline",   "horner",   "webwork",   "panel",    "statement", "given",
-      "hw",       "homework",  "quiz",     "assignment", "lms",      "qtext",     "bordered", "striped"};
+      "hw",       "homework",  "quiz",     "assignment", "lms",      "qtext",     "bordered", "striped", "word"};
   return std::ranges::all_of(letter_words(value), [&](const std::string& word) { return is_one_of(kNamingWords, word); });
 }
 
@@ -452,7 +452,7 @@ bool class_only_names(std::string_view value) {
 // does not know may hide or set how the text reads ("v-if", "x-show",
 // "data-spoiler", "data-round", "face"): only the attributes that name,
 // place or lay out the text are known, and the data a page keeps of a
-// problem ("data-topic", "data-qid").
+// problem ("data-topic", "data-qid", "data-part", "data-section").
 bool attributes_may_hide(const std::optional<std::vector<TagAttribute>>& attributes) {
   if (!attributes) return true;
   constexpr std::string_view kKnown[] = {
@@ -464,7 +464,7 @@ bool attributes_may_hide(const std::optional<std::vector<TagAttribute>>& attribu
       "selected",   "placeholder", "value",       "aria-label",  "aria-labelledby", "aria-describedby",
       "aria-description", "method", "action",    "data-topic",  "data-id",    "data-qid",   "data-item",
       "data-source", "data-points", "data-marks", "data-level", "data-difficulty", "data-seed", "data-n", "data-number",
-      "data-index", "data-question", "data-choice"};
+      "data-index", "data-question", "data-choice", "data-part", "data-set", "data-section"};
   if (std::ranges::any_of(*attributes, [&](const TagAttribute& attribute) {
         return std::ranges::find(kKnown, attribute.name) == std::end(kKnown) ||
                (attribute.name == "class" && attribute.value && !class_only_names(*attribute.value));

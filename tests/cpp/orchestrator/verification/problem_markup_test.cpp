@@ -216,6 +216,10 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
       {"<span class=\"answer\" aria-label=\"answer 2\">[ANS]</span>", "<span class=\"answer\" aria-label=\"answer 2\">[ANS]"},
       // A tag's attributes are no text of the problem.
       {"<div class=\"question\" data-n=\"3\">\n  <p style=\"margin:0\">Find x.</p>\n</div>", "\n\n  \nFind x.\n\n\n"},
+      {"<section class=\"word-problem\" data-part=\"b\" data-set=\"review\" data-section=\"4.2\"><p>Find x.</p></section>",
+       "\n\nFind x.\n\n"},
+      // Data a page's script may read to change what it shows stays.
+      {"<div data-unit=\"cm\"><p>Find x.</p></div>", "<div data-unit=\"cm\">\nFind x.\n\n"},
       {"<img src=\"a.png\"/>Find x.", "<img src=\"a.png\"/>Find x."},
       {"Thanks \U0001F64F\u2764\uFE0F!", "Thanks !"},
       // An emoji set apart between words ends a line; elsewhere it only goes.

@@ -2049,5 +2049,69 @@ TEST(HornerStepsWordings, WithdrawsWhereAnotherValueOrResultIsAsked) {
   });
 }
 
+
+// The point written again in the other notation, the boxes counted after
+// "there are", the polynomial "is what i'm evaluating", and the blanks laid
+// out as a LaTeX tabular row or named from the leading coefficient on.
+TEST(HornerStepsWordings, DecidesOnThePointWrittenAgainTheBoxesCountedAndTheBlanksLaidOut) {
+  expect_generic({
+      {"Example 4 (Horner's rule). The quadratic f(x)=3x^2-2x+5 is evaluated at x = 2, written "
+       "f({\\color{blue}2}), by nested multiplication. Record each step: [ANS], [ANS], [ANS]",
+       R"j(["3", "-2+2*3", "5+2*4"])j", "pass"},
+      {"Example 4 (Horner's rule). The quadratic f(x)=3x^2-2x+5 is evaluated at x = 2, written "
+       "f({\\color{blue}2}), by nested multiplication. Record each step: [ANS], [ANS], [ANS]",
+       R"j(["3", "-2+2*3", "5+2*3"])j", "fail"},
+      {"Use Horner's method. The polynomial f(x)=3x^2-2x+5 is evaluated at x = 2, that is, we compute "
+       "f({\\color{blue}2}). Record each step: [ANS] [ANS] [ANS]",
+       R"j(["3", "-2+2*3", "5+2*4"])j", "pass"},
+      {"Use Horner's method. The polynomial f(x)=3x^2-2x+5 is evaluated at x = 2, that is, we compute "
+       "f({\\color{blue}2}). Record each step: [ANS] [ANS] [ANS]",
+       R"j(["3", "-2+2*3", "5+2*5"])j", "fail"},
+      {"Use Horner's method. f(x)=3x^2-2x+5 is evaluated at f({\\color{blue}2}) with Horner's scheme, and there are "
+       "three answer blanks: [ANS] [ANS] [ANS].",
+       R"j(["3", "-2+2*3", "5+2*4"])j", "pass"},
+      {"Use Horner's method. f(x)=3x^2-2x+5 is evaluated at f({\\color{blue}2}) with Horner's scheme, and there are "
+       "three answer blanks: [ANS] [ANS] [ANS].",
+       R"j(["3", "-2+2*3", "5+2*5"])j", "fail"},
+      {"horner q: f(x)=3x^2-2x+5 is what i'm evaluating at f({\\color{blue}2}), the boxes are [ANS] [ANS] [ANS]",
+       R"j(["3", "-2+2*3", "5+2*4"])j", "pass"},
+      {"horner q: f(x)=3x^2-2x+5 is what i'm evaluating at f({\\color{blue}2}), the boxes are [ANS] [ANS] [ANS]",
+       R"j(["3", "-2+2*2", "5+2*4"])j", "fail"},
+      {"\\textbf{Horner's scheme.} The polynomial $f(x)=3x^2-2x+5$ is evaluated at $f({\\color{blue}2})$ by "
+       "Horner's method.\n\n\\begin{tabular}{ccc}\n[ANS] & [ANS] & [ANS]\n\\end{tabular}",
+       R"j(["3", "-2+2*3", "5+2*4"])j", "pass"},
+      {"\\textbf{Horner's scheme.} The polynomial $f(x)=3x^2-2x+5$ is evaluated at $f({\\color{blue}2})$ by "
+       "Horner's method.\n\n\\begin{tabular}{ccc}\n[ANS] & [ANS] & [ANS]\n\\end{tabular}",
+       R"j(["3", "-2+2*3", "5+2*3"])j", "fail"},
+      {"Use Horner's scheme. $f(x)=3x^3-x^2+2x-6$ is evaluated at $f({\\color{blue}2})$.\n"
+       "Leading coefficient: [ANS]\nNext: [ANS]\nNext: [ANS]",
+       R"j(["3", "-1+2*3", "2+2*5"])j", "pass"},
+      {"Use Horner's scheme. $f(x)=3x^3-x^2+2x-6$ is evaluated at $f({\\color{blue}2})$.\n"
+       "Leading coefficient: [ANS]\nNext: [ANS]\nNext: [ANS]",
+       R"j(["3", "-1+2*3", "2+2*6"])j", "fail"},
+      // Another point written again, another count of boxes, a second point
+      // evaluated, another row in the tabular, another value named among the
+      // blanks.
+      {"Example 4 (Horner's rule). The quadratic f(x)=3x^2-2x+5 is evaluated at x = 2, written "
+       "f({\\color{blue}3}), by nested multiplication. Record each step: [ANS], [ANS], [ANS]",
+       R"j(["3", "-2+2*3", "5+2*4"])j", "none"},
+      {"Use Horner's method. The polynomial f(x)=3x^2-2x+5 is evaluated at x = 2, that is, we compute "
+       "f({\\color{blue}4}). Record each step: [ANS] [ANS] [ANS]",
+       R"j(["3", "-2+2*3", "5+2*4"])j", "none"},
+      {"Use Horner's method. f(x)=3x^2-2x+5 is evaluated at f({\\color{blue}2}) with Horner's scheme, and there are "
+       "two answer blanks: [ANS] [ANS] [ANS].",
+       R"j(["3", "-2+2*3", "5+2*4"])j", "none"},
+      {"horner q: f(x)=3x^2-2x+5 is what i'm evaluating at f({\\color{blue}2}) and f({\\color{blue}3}), the boxes "
+       "are [ANS] [ANS] [ANS]",
+       R"j(["3", "-2+2*3", "5+2*4"])j", "none"},
+      {"\\textbf{Horner's scheme.} The polynomial $f(x)=3x^2-2x+5$ is evaluated at $f({\\color{blue}2})$ by "
+       "Horner's method.\n\n\\begin{tabular}{ccc}\n3 & -2 & 5 \\\\\n[ANS] & [ANS] & [ANS]\n\\end{tabular}",
+       R"j(["3", "-2+2*3", "5+2*4"])j", "none"},
+      {"Use Horner's scheme. $f(x)=3x^3-x^2+2x-6$ is evaluated at $f({\\color{blue}2})$.\n"
+       "Leading coefficient: [ANS]\nNext: [ANS]\nConstant term: [ANS]",
+       R"j(["3", "-1+2*3", "2+2*5"])j", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -15,6 +15,7 @@ namespace {
 
 using testing::Decided;
 using testing::expect_decided;
+using testing::expect_generic;
 using testing::expect_withdrawn;
 using testing::Withdrawn;
 
@@ -2421,6 +2422,52 @@ TEST(TriplingSequenceWordings, WithdrawsWhereAMarkInPointsStandsBesidePrizesInPo
       {"The first prize is 10 points and each additional prize triples the last. Write the function [ANS]. (2 "
        "marks)",
        R"j("10*3**(n-1)")j", {R"j("10*3**n")j"}},
+  });
+}
+
+
+// The blank after "the box is", the first day without "on" after what
+// people do to it, money put in a jar, and a first day online.
+TEST(TriplingSequenceWordings, DecidesForTheBoxNamedAndTheFirstPeriodSaidPlainly) {
+  expect_generic({
+      {"my aunt's chain-gift thing: first week she gives $3, every additional week it triples. need a function for "
+       "week n, the box is [ANS]",
+       R"j("3*3**(n-1)")j", "pass"},
+      {"my aunt's chain-gift thing: first week she gives $3, every additional week it triples. need a function for "
+       "week n, the box is [ANS]",
+       R"j("3*3**n")j", "fail"},
+      {"a rumor: 5 people hear it the first day and each additional day the number who hear it triples. write a "
+       "function for day n [ANS]",
+       R"j("5*3**(n-1)")j", "pass"},
+      {"a rumor: 5 people hear it the first day and each additional day the number who hear it triples. write a "
+       "function for day n [ANS]",
+       R"j("3*5**(n-1)")j", "fail"},
+      {"my grandpa's savings jar: he put $6 in the jar the first week and every additional week the amount "
+       "triples. need a function for week n [ANS]",
+       R"j("6*3**(n-1)")j", "pass"},
+      {"my grandpa's savings jar: he put $6 in the jar the first week and every additional week the amount "
+       "triples. need a function for week n [ANS]",
+       R"j("18*3**(n-1)")j", "fail"},
+      {"A small business earned $8 on its first day online, and each additional day the amount it earns triples. "
+       "Write a function for the amount it earns on day n: [ANS]",
+       R"j("8*3**(n-1)")j", "pass"},
+      {"A small business earned $8 on its first day online, and each additional day the amount it earns triples. "
+       "Write a function for the amount it earns on day n: [ANS]",
+       R"j("8*3**n")j", "fail"},
+      // The total asked, the first two days, the amount before the first
+      // week, the days before it went online.
+      {"my aunt's chain-gift thing: first week she gives $3, every additional week it triples. need a function for "
+       "the total by week n, the box is [ANS]",
+       R"j("3*3**(n-1)")j", "none"},
+      {"a rumor: 5 people hear it the first two days and each additional day the number who hear it triples. write "
+       "a function for day n [ANS]",
+       R"j("5*3**(n-1)")j", "none"},
+      {"my grandpa's savings jar: he put $6 in the jar before the first week and every additional week the amount "
+       "triples. need a function for week n [ANS]",
+       R"j("6*3**(n-1)")j", "none"},
+      {"A small business earned $8 before its first day online, and each additional day the amount it earns "
+       "triples. Write a function for the amount it earns on day n: [ANS]",
+       R"j("8*3**(n-1)")j", "none"},
   });
 }
 

@@ -1555,5 +1555,48 @@ TEST(ClosedFormSumWordings, DecidesWhereTheCardsAnswerSideSaysInTermsOfN) {
   });
 }
 
+
+// The blank named after "and enter it in", the sum after "this?", and a
+// sheet's direction for the sum below it, perhaps after "Simplify each
+// sum." or with the formula allowed.
+TEST(ClosedFormSumWordings, DecidesWhereTheBlankIsEnteredOrTheDirectionStandsOverTheSum) {
+  expect_generic({
+      {"Find the closed form for $\\sum\\limits_{k=1}^{n} 14\\left(\\frac{k}{n}\\right)$ and enter it in [ANS].",
+       R"j("14*(n+1)/2")j", "pass"},
+      {"Find the closed form for $\\sum\\limits_{k=1}^{n} 14\\left(\\frac{k}{n}\\right)$ and enter it in [ANS].",
+       R"j("14*n/2")j", "fail"},
+      {"can someone find the closed form of this? $\\sum\\limits_{k=1}^{n} 5\\left(\\frac{k}{n}\\right)$ [ANS]",
+       R"j("5*(n+1)/2")j", "pass"},
+      {"can someone find the closed form of this? $\\sum\\limits_{k=1}^{n} 5\\left(\\frac{k}{n}\\right)$ [ANS]",
+       R"j("5*(n-1)/2")j", "fail"},
+      {"Directions: Write a closed form (in terms of n) for the sum. You may use the formula for 1 + 2 + ... + n.\n\n"
+       "$\\sum\\limits_{k=1}^{n} 8\\left(\\frac{k}{n}\\right) =$ [ANS]",
+       R"j("8*(n+1)/2")j", "pass"},
+      {"Directions: Write a closed form (in terms of n) for the sum. You may use the formula for 1 + 2 + ... + n.\n\n"
+       "$\\sum\\limits_{k=1}^{n} 8\\left(\\frac{k}{n}\\right) =$ [ANS]",
+       R"j("8*(n+1)")j", "fail"},
+      {"Simplify each sum. Write a closed form in the box.\n\n$\\sum\\limits_{k=1}^{n} 7\\left(\\frac{k}{n}\\right)$  "
+       "=  [ANS]",
+       R"j("7*(n+1)/2")j", "pass"},
+      {"Simplify each sum. Write a closed form in the box.\n\n$\\sum\\limits_{k=1}^{n} 7\\left(\\frac{k}{n}\\right)$  "
+       "=  [ANS]",
+       R"j("7*n*(n+1)/2")j", "fail"},
+      // Something else entered, more than the sum after "this", the direction
+      // for another sum or another form.
+      {"Find the closed form for $\\sum\\limits_{k=1}^{n} 14\\left(\\frac{k}{n}\\right)$ and enter it doubled in "
+       "[ANS].",
+       R"j("14*(n+1)/2")j", "none"},
+      {"can someone find the closed form of this? $\\sum\\limits_{k=1}^{n} 5\\left(\\frac{k}{n}\\right)$ times n "
+       "[ANS]",
+       R"j("5*(n+1)/2")j", "none"},
+      {"Directions: Write a closed form (in terms of n) for the sum squared.\n\n"
+       "$\\sum\\limits_{k=1}^{n} 8\\left(\\frac{k}{n}\\right) =$ [ANS]",
+       R"j("8*(n+1)/2")j", "none"},
+      {"Simplify each sum. Write a closed form for n = 4 in the box.\n\n$\\sum\\limits_{k=1}^{n} "
+       "7\\left(\\frac{k}{n}\\right)$  =  [ANS]",
+       R"j("7*(n+1)/2")j", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

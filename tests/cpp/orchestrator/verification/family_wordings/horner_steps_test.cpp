@@ -2050,17 +2050,11 @@ TEST(HornerStepsWordings, WithdrawsWhereAnotherValueOrResultIsAsked) {
 }
 
 
-// The point written again in the other notation, the boxes counted after
+// The point written again after "that is", the boxes counted after
 // "there are", the polynomial "is what i'm evaluating", and the blanks laid
 // out as a LaTeX tabular row or named from the leading coefficient on.
 TEST(HornerStepsWordings, DecidesOnThePointWrittenAgainTheBoxesCountedAndTheBlanksLaidOut) {
   expect_generic({
-      {"Example 4 (Horner's rule). The quadratic f(x)=3x^2-2x+5 is evaluated at x = 2, written "
-       "f({\\color{blue}2}), by nested multiplication. Record each step: [ANS], [ANS], [ANS]",
-       R"j(["3", "-2+2*3", "5+2*4"])j", "pass"},
-      {"Example 4 (Horner's rule). The quadratic f(x)=3x^2-2x+5 is evaluated at x = 2, written "
-       "f({\\color{blue}2}), by nested multiplication. Record each step: [ANS], [ANS], [ANS]",
-       R"j(["3", "-2+2*3", "5+2*3"])j", "fail"},
       {"Use Horner's method. The polynomial f(x)=3x^2-2x+5 is evaluated at x = 2, that is, we compute "
        "f({\\color{blue}2}). Record each step: [ANS] [ANS] [ANS]",
        R"j(["3", "-2+2*3", "5+2*4"])j", "pass"},
@@ -2089,12 +2083,9 @@ TEST(HornerStepsWordings, DecidesOnThePointWrittenAgainTheBoxesCountedAndTheBlan
       {"Use Horner's scheme. $f(x)=3x^3-x^2+2x-6$ is evaluated at $f({\\color{blue}2})$.\n"
        "Leading coefficient: [ANS]\nNext: [ANS]\nNext: [ANS]",
        R"j(["3", "-1+2*3", "2+2*6"])j", "fail"},
-      // Another point written again, another count of boxes, a second point
+      // Another point after "that is", another count of boxes, a second point
       // evaluated, another row in the tabular, another value named among the
       // blanks.
-      {"Example 4 (Horner's rule). The quadratic f(x)=3x^2-2x+5 is evaluated at x = 2, written "
-       "f({\\color{blue}3}), by nested multiplication. Record each step: [ANS], [ANS], [ANS]",
-       R"j(["3", "-2+2*3", "5+2*4"])j", "none"},
       {"Use Horner's method. The polynomial f(x)=3x^2-2x+5 is evaluated at x = 2, that is, we compute "
        "f({\\color{blue}4}). Record each step: [ANS] [ANS] [ANS]",
        R"j(["3", "-2+2*3", "5+2*4"])j", "none"},

@@ -1314,5 +1314,43 @@ TEST(LinearSystemSolutionWordings, NumberedEquationsAreOneSystemsOnlyFromOne) {
   });
 }
 
+// Asking to check the system asks for its solution; a value given to check,
+// or a question of the system, is not read.
+TEST(LinearSystemSolutionWordings, DecidesWhereTheSystemIsToBeChecked) {
+  expect_generic({
+      {"can someone check this linear system for me\nx + y + z = 6\n2x - y + z = 3\nx + 2y - z = 2\nneed x, y and z",
+       R"("x=1, y=2, z=3")", "pass"},
+      {"can someone check this linear system for me\nx + y + z = 6\n2x - y + z = 3\nx + 2y - z = 2\nneed x, y and z",
+       R"("x=2, y=1, z=3")", "fail"},
+      {"can someone check this linear system for me\n5a + 2b = 16\na - b = -1\nwhat are a and b?",
+       R"("a=2, b=3")", "pass"},
+      {"can someone check this linear system for me\n5a + 2b = 16\na - b = -1\nwhat are a and b?",
+       R"("a=3, b=2")", "fail"},
+      {"Check that x = 1, y = 2, z = 3 solves the system of equations:\nx + y + z = 6\n2x - y + z = 3\nx + 2y - z = 2",
+       R"("x=1, y=2, z=3")", "none"},
+      {"Check whether this system has a solution:\nx + y + z = 6\n2x - y + z = 3\nx + 2y - z = 2",
+       R"("x=1, y=2, z=3")", "none"},
+  });
+}
+
+// The letters asked as what they should come out as, or as what one is
+// supposed to find; another expression of them is not read.
+TEST(LinearSystemSolutionWordings, DecidesWhereTheLettersAreWhatTheyShouldComeOutAs) {
+  expect_generic({
+      {"Solve the system of equations:\nx + y + z = 6\n2x - y + z = 3\nx + 2y - z = 2\nWhat should x, y and z come out as?",
+       R"("x=1, y=2, z=3")", "pass"},
+      {"Solve the system of equations:\nx + y + z = 6\n2x - y + z = 3\nx + 2y - z = 2\nWhat should x, y and z come out as?",
+       R"("x=1, y=3, z=2")", "fail"},
+      {"Solve the system of equations:\nx + y + z = 6\n2x - y + z = 3\nx + 2y - z = 2\n\nWe're supposed to find x, y and z.",
+       R"("x=1, y=2, z=3")", "pass"},
+      {"Solve the system of equations:\nx + y + z = 6\n2x - y + z = 3\nx + 2y - z = 2\n\nWe're supposed to find x, y and z.",
+       R"("x=2, y=1, z=3")", "fail"},
+      {"Solve the system of equations:\nx + y + z = 6\n2x - y + z = 3\nx + 2y - z = 2\nWhat should x + y + z come out as?",
+       R"("x=1, y=2, z=3")", "none"},
+      {"Solve the system of equations:\nx + y + z = 6\n2x - y + z = 3\nx + 2y - z = 2\n\nWe're supposed to find x + y and z.",
+       R"("x=1, y=2, z=3")", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

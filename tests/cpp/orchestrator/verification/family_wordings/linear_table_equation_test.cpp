@@ -12,6 +12,7 @@ namespace {
 
 using testing::Decided;
 using testing::expect_decided;
+using testing::expect_generic;
 using testing::expect_withdrawn;
 using testing::Withdrawn;
 
@@ -1170,6 +1171,28 @@ TEST(LinearTableEquationWordings, DecidesWhereTheValuesStandInTheColumns) {
       {"Write a linear equation for the table. The x-values and y-values are listed in the three columns.\n\n x | "
        "y\n 0 | -4\n 1 | -1\n 2 | 2\n 3 | 5",
        R"("y=3x-4")"},
+  });
+}
+
+// The equation asked after the table as "y = ?"; a value of y asked so is
+// not read.
+TEST(LinearTableEquationWordings, DecidesWhereTheEquationIsAskedAsYEqualsQuestionMark) {
+  expect_generic({
+      {"FRONT: Find the linear equation through these x-values and y-values.\n  x: 1 → y: 4\n  x: 2 → y: 8\n"
+       "  x: 3 → y: 12\n  x: 5 → y: 20\nBACK: y = ?",
+       R"("y=4x")", "pass"},
+      {"FRONT: Find the linear equation through these x-values and y-values.\n  x: 1 → y: 4\n  x: 2 → y: 8\n"
+       "  x: 3 → y: 12\n  x: 5 → y: 20\nBACK: y = ?",
+       R"("y=4x+1")", "fail"},
+      {"Find the linear equation through these x-values and y-values.\n  x: -1 → y: 7\n  x: 0 → y: 5\n"
+       "  x: 1 → y: 3\ny = ?",
+       R"("y=-2x+5")", "pass"},
+      {"Find the linear equation through these x-values and y-values.\n  x: -1 → y: 7\n  x: 0 → y: 5\n"
+       "  x: 1 → y: 3\ny = ?",
+       R"("y=2x+5")", "fail"},
+      {"Find the linear equation through these x-values and y-values.\n  x: -1 → y: 7\n  x: 0 → y: 5\n"
+       "  x: 1 → y: 3\nWhen x = 4, y = ?",
+       R"("y=-2x+5")", "none"},
   });
 }
 

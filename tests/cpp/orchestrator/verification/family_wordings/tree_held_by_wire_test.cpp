@@ -16,6 +16,7 @@ namespace {
 
 using testing::Decided;
 using testing::expect_decided;
+using testing::expect_generic;
 using testing::expect_withdrawn;
 using testing::Withdrawn;
 
@@ -1738,6 +1739,25 @@ TEST(TreeHeldByWireWordings, WithdrawsWhereTheTheoremInBracketsIsAnotherOrRefuse
        "the height of the tree. With the variable $x$ for the length of the wire, write the equation (use "
        "the Pythagorean theorem on the shadow) [ANS] and find x [ANS].",
        R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+  });
+}
+
+// The equation asked as relating the three distances; a change of them is
+// not read.
+TEST(TreeHeldByWireWordings, DecidesWhereTheEquationRelatesTheThreeDistances) {
+  expect_generic({
+      {"A young tree is supported by a wire anchored in the ground 15 meters from the tree. The wire is 9 meters "
+       "longer than the height of the tree. Let the variable $x$ represent the length of the wire. Write an equation "
+       "relating the three distances [ANS] and solve it for x [ANS].",
+       R"(["15^2 + (x-9)^2 = x^2", "17"])", "pass"},
+      {"A young tree is supported by a wire anchored in the ground 15 meters from the tree. The wire is 9 meters "
+       "longer than the height of the tree. Let the variable $x$ represent the length of the wire. Write an equation "
+       "relating the three distances [ANS] and solve it for x [ANS].",
+       R"(["15^2 + (x-9)^2 = x^2", "8"])", "fail"},
+      {"A young tree is supported by a wire anchored in the ground 15 meters from the tree. The wire is 9 meters "
+       "longer than the height of the tree. Let the variable $x$ represent the length of the wire. Write an equation "
+       "relating the three distances squared [ANS] and solve it for x [ANS].",
+       R"(["15^2 + (x-9)^2 = x^2", "17"])", "none"},
   });
 }
 

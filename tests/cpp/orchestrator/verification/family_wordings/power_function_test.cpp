@@ -1505,5 +1505,84 @@ TEST(PowerFunctionWordings, DecidesUnderAHeadingThatAsksForItsParts) {
   });
 }
 
+// A sheet's saying, "fill" alone, "described as", and the function shown after
+// the sheet's lead that it is a power function.
+TEST(PowerFunctionWordings, DecidesWhereASheetDescribesItOrLeadsToIt) {
+  expect_decided({
+      {"The graph of y=-4x is a power function, fill exponent=[ANS], coefficient=[ANS].",
+       R"(["1", "-4"])", {R"(["1", "4"])", R"(["-4", "1"])"}},
+      {"My sheet says y = 9x is a power function and wants exponent=[ANS], coefficient=[ANS].",
+       R"(["1", "9"])", {R"(["0", "9"])", R"(["9", "1"])"}},
+      {"The function f(x) = 12x is described as a power function. Fill in exponent=[ANS], coefficient=[ANS].",
+       R"(["1", "12"])", {R"(["12", "1"])"}},
+      {"For the following exercise, the function is a power function. Identify its exponent and its "
+       "coefficient.\n\ny=6x\n\nexponent=[ANS], coefficient=[ANS]",
+       R"(["1", "6"])", {R"(["0", "6"])", R"(["6", "1"])"}},
+      {"Write the following as a power function and fill in the boxes:\n\ny=9x\n\nexponent=[ANS], "
+       "coefficient=[ANS]",
+       R"(["1", "9"])", {R"(["0", "9"])"}},
+  });
+  expect_withdrawn({
+      {"The graph of y=-4x is a power function, fill twice exponent=[ANS], coefficient=[ANS].",
+       R"(["1", "-4"])"},
+      {"My sheet says y = 9x squared is a power function and wants exponent=[ANS], coefficient=[ANS].",
+       R"(["1", "9"])"},
+      {"The function f(x) = 12x is described as a power function once doubled. Fill in exponent=[ANS], "
+       "coefficient=[ANS].",
+       R"(["1", "12"])"},
+      {"For the following exercise, the function doubled is a power function. Identify its exponent and its "
+       "coefficient.\n\ny=6x\n\nexponent=[ANS], coefficient=[ANS]",
+       R"(["1", "6"])"},
+      {"Write the following as a power function of 2x and fill in the boxes:\n\ny=9x\n\nexponent=[ANS], "
+       "coefficient=[ANS]",
+       R"(["1", "9"])"},
+  });
+}
+
+// What a power function is, recalled with its parts named as its form
+// writes them, or said beside the function.
+TEST(PowerFunctionWordings, DecidesWhereTheDefinitionNamesItsParts) {
+  expect_decided({
+      {"Recall that a power function has the form kx^p, where k is the coefficient and p is the exponent. The "
+       "function y = 11x is a power function. exponent=[ANS] coefficient=[ANS]",
+       R"(["1", "11"])", {R"(["0", "11"])", R"(["11", "1"])"}},
+      {"Power functions are a constant multiplied by a power of the variable. The linear function y = 20x is a "
+       "power function. exponent=[ANS], coefficient=[ANS].",
+       R"(["1", "20"])", {R"(["1", "2"])"}},
+      {"The equation y = 12x describes a power function, where the exponent is the power of x and the coefficient "
+       "is the constant multiplier. Give exponent=[ANS] and coefficient=[ANS].",
+       R"(["1", "12"])", {R"(["12", "1"])"}},
+      {"Power functions are a constant multiplied by a power of the variable. Written in that way, the linear "
+       "function $y = 20x$ is a power function. Identify its parts: exponent=[ANS], coefficient=[ANS].",
+       R"(["1", "20"])", {R"(["1", "2"])"}},
+      // What the graph of every y = kx is.
+      {"Example 3. The graph of y = 10x is a straight line through the origin, and the function is a power "
+       "function. State its exponent and coefficient: exponent=[ANS], coefficient=[ANS].",
+       R"(["1", "10"])", {R"(["0", "10"])"}},
+  });
+  expect_withdrawn({
+      // The parts named the other way round, or another thing than the parts.
+      {"Recall that a power function has the form kx^p, where k is the exponent and p is the coefficient. The "
+       "function y = 11x is a power function. exponent=[ANS] coefficient=[ANS]",
+       R"(["1", "11"])"},
+      {"Power functions are a constant added to a power of the variable. The linear function y = 20x is a power "
+       "function. exponent=[ANS], coefficient=[ANS].",
+       R"(["1", "20"])"},
+      {"The equation y = 12x describes a power function, where the exponent is the power of x and the coefficient "
+       "is the constant added. Give exponent=[ANS] and coefficient=[ANS].",
+       R"(["1", "12"])"},
+      {"Power functions are a constant multiplied by a power of the variable. Written in that way, the linear "
+       "function $y = 20x$ doubled is a power function. Identify its parts: exponent=[ANS], coefficient=[ANS].",
+       R"(["1", "40"])"},
+      // A line through another point, or the line changed.
+      {"Example 3. The graph of y = 10x is a straight line through the point (1, 10), and the function is a power "
+       "function. State its exponent and coefficient: exponent=[ANS], coefficient=[ANS].",
+       R"(["1", "10"])"},
+      {"Example 3. The graph of y = 10x is a straight line through the origin once shifted up, and the function is "
+       "a power function. State its exponent and coefficient: exponent=[ANS], coefficient=[ANS].",
+       R"(["1", "10"])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

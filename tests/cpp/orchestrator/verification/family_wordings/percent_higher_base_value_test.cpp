@@ -2159,5 +2159,39 @@ TEST(PercentHigherBaseValueWordings, WithdrawsWhereTheQuestionAskedAgainSaysMore
   });
 }
 
+// Where the thing priced goes, or what it is for, named by names; the
+// answer's line labelled with the earlier price's time.
+TEST(PercentHigherBaseValueWordings, DecidesWhereTheThingIsNamedByPlacesOrItsLineByItsTime) {
+  expect_decided({
+      {"The price of a return flight from Nairobi to Dubai is now $513, which is 14 percent higher than the price "
+       "last year. Find last year's price.",
+       R"j(450)j", {R"j(441.18)j"}},
+      {"A flight to Dubai now costs $513, which is 14 percent higher than last year's price. Find last year's "
+       "price.",
+       R"j(450)j", {R"j(441.18)j"}},
+      {"A season ticket for Melbourne Victory matches now costs $432. This is 20 percent higher than the price two "
+       "seasons ago. Find the price two seasons ago.",
+       R"j(360)j", {R"j(345.6)j"}},
+      {"A season ticket now costs $432. This is 20 percent higher than the price two seasons ago. Find the price "
+       "two seasons ago.\n\nPrice two seasons ago: $[ANS]",
+       R"j(360)j", {R"j(345.6)j"}},
+  });
+  expect_withdrawn({
+      // Another trip's price, another thing's, or another time's line.
+      {"The price of a flight to Dubai is now $513, which is 14 percent higher than the price of a flight to Paris "
+       "last year. Find last year's price.",
+       R"j(450)j"},
+      {"A flight to Dubai now costs $513, which is 14 percent higher than last year's price. Find last year's "
+       "price of a flight to Paris.",
+       R"j(450)j"},
+      {"A season ticket for Melbourne Victory matches now costs $432. This is 20 percent higher than the price two "
+       "seasons ago. Find the price of two matches two seasons ago.",
+       R"j(360)j"},
+      {"A season ticket now costs $432. This is 20 percent higher than the price two seasons ago. Find the price "
+       "two seasons ago.\n\nPrice last year: $[ANS]",
+       R"j(360)j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1138,5 +1138,21 @@ TEST(PartialFractionsWordings, DecidesWhereEachNumeratorIsWrittenInTheSpaceGiven
   });
 }
 
+// The form the decomposition takes, said to be shown.
+TEST(PartialFractionsWordings, DecidesWhereTheFormIsSaidToBeShown) {
+  expect_decided({
+      {"Write the partial fraction decomposition in the form shown and fill in f(x), g(x) and h(x).\n\n$\\frac{x^2-4}"
+       "{x^3+x^2} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$\n\nf(x) = [ANS]     g(x) = [ANS]     "
+       "h(x) = [ANS]",
+       R"(["4", "-4", "-3"])", {R"(["-4", "4", "5"])"}},
+  });
+  expect_withdrawn({
+      {"Write the partial fraction decomposition of its derivative in the form shown and fill in f(x), g(x) and "
+       "h(x).\n\n$\\frac{x^2-4}{x^3+x^2} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$\n\nf(x) = [ANS]     "
+       "g(x) = [ANS]     h(x) = [ANS]",
+       R"(["4", "-4", "-3"])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

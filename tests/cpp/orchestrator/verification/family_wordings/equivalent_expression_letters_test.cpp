@@ -1452,5 +1452,56 @@ TEST(EquivalentExpressionLettersWordings, WithdrawsWhereBracketedLettersNameAnot
   });
 }
 
+// The options named first as "the choices are", set as a LaTeX list's items,
+// the blank boxed or named as the answer box, and what the task wants.
+TEST(EquivalentExpressionLettersWordings, DecidesWhereTheChoicesAreListedOrTheBoxWantsTheLetters) {
+  expect_decided({
+      {"Which options are equivalent to the expression \\frac{4x}{2x+6}? The choices were: A. \\frac{2x}{x+3}  B. "
+       "\\frac{x}{x+3}  C. \\frac{4x}{2x+3}  D. \\frac{8x}{4x+12}. Write the letter or letters: [ANS]",
+       R"("AD")", {R"("A")"}},
+      {"Which choices are equivalent to the expression \\frac{9-3x}{6}? Write the letter(s). The choices are: A. "
+       "\\frac{3-x}{2}, B. \\frac{6-2x}{4}, C. \\frac{9-x}{2}, D. \\frac{-3x+9}{6}. The answer box is [ANS].",
+       R"("ABD")", {R"("AD")", R"("A")"}},
+      {"Select every choice that is equivalent to the expression $\\frac{x+1}{2x+3}$. Enter the letter(s) of your "
+       "choice(s) in the box.\n\\begin{enumerate}\n  \\item[] A. $\\frac{2x+2}{4x+6}$\n  \\item[] B. "
+       "$\\frac{x+1}{3x+2}$\n  \\item[] C. $\\frac{1}{2}$\n  \\item[] D. $\\frac{3x+3}{6x+9}$\n\\end{enumerate}\n"
+       "\\fbox{[ANS]}",
+       R"("AD")", {R"("A")", R"("ACD")"}},
+      {"which ones are equivalent to the expression \\frac{x+5}{2x+1}? A. \\frac{2x+10}{4x+1} B. \\frac{3x+15}{6x+3} "
+       "C. \\frac{x+5}{x+2} D. \\frac{-x-5}{-2x-1} it wants the letter(s) in [ANS]",
+       R"("BD")", {R"("ABD")", R"("B")"}},
+      {"which of these is equivalent to the expression \\frac{10x-5}{5}? Options: A. \\frac{2x-5}{1} B. "
+       "\\frac{2x-1}{1} C. \\frac{10x-1}{5} D. \\frac{5x-5}{5}. The answer box wants the letter. [ANS]",
+       R"("B")", {R"("A")"}},
+      {"Which choices are equivalent to the expression \\frac{5x+10}{5}? Options: A. \\frac{x+10}{1}, B. "
+       "\\frac{x+2}{1}, C. \\frac{5x+2}{1}, D. \\frac{x+2}{5}, E. \\frac{10x+20}{10}. It says to write the letter "
+       "of each correct choice: [ANS]",
+       R"("BE")", {R"("B")"}},
+  });
+  expect_withdrawn({
+      // The choices, the items or what is wanted changed by a word.
+      {"Which choices are equivalent to the expression \\frac{5x+10}{5}? Options: A. \\frac{x+10}{1}, B. "
+       "\\frac{x+2}{1}, C. \\frac{5x+2}{1}, D. \\frac{x+2}{5}, E. \\frac{10x+20}{10}. It says to write the letter "
+       "of each wrong choice: [ANS]",
+       R"("ACD")"},
+      {"Which options are equivalent to the expression \\frac{4x}{2x+6}? The choices were halved: A. "
+       "\\frac{2x}{x+3}  B. \\frac{x}{x+3}  C. \\frac{4x}{2x+3}  D. \\frac{8x}{4x+12}. Write the letter or "
+       "letters: [ANS]",
+       R"("AD")"},
+      {"Select every choice that is equivalent to the expression $\\frac{x+1}{2x+3}$. Enter the letter(s) of your "
+       "choice(s) in the box.\n\\begin{enumerate}\n  \\item[] A. $\\frac{2x+2}{4x+6}$\n  \\item[] B. "
+       "$\\frac{x+1}{3x+2}$ (reciprocal)\n  \\item[] C. $\\frac{1}{2}$\n  \\item[] D. $\\frac{3x+3}{6x+9}$\n"
+       "\\end{enumerate}\n\\fbox{[ANS]}",
+       R"("AD")"},
+      {"which ones are equivalent to the expression \\frac{x+5}{2x+1}? A. \\frac{2x+10}{4x+1} B. \\frac{3x+15}{6x+3} "
+       "C. \\frac{x+5}{x+2} D. \\frac{-x-5}{-2x-1} it wants the letter(s) reversed in [ANS]",
+       R"("DB")"},
+      {"which of these is equivalent to the expression \\frac{10x-5}{5}? Options: A. \\frac{2x-5}{1} B. "
+       "\\frac{2x-1}{1} C. \\frac{10x-1}{5} D. \\frac{5x-5}{5}. The answer box wants the letter that is not "
+       "equivalent. [ANS]",
+       R"("A")"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1138,6 +1138,20 @@ TEST(PartialFractionsWordings, DecidesWhereEachNumeratorIsWrittenInTheSpaceGiven
   });
 }
 
+// Someone asked to explain the decomposition of the fraction.
+TEST(PartialFractionsWordings, DecidesWhereSomeoneIsAskedToExplainIt) {
+  expect_decided({
+      {"pls someone explain partial fraction for this \\frac{x^2+2}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+"
+       "\\frac{h(x)}{x+1}  f= [ANS] g= [ANS] h= [ANS]",
+       R"(["-2", "2", "3"])", {R"(["2", "2", "3"])"}},
+  });
+  expect_withdrawn({
+      {"pls someone explain why partial fraction fails for this \\frac{x^2+2}{x^2(x+1)} = \\frac{f(x)}{x}+"
+       "\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}  f= [ANS] g= [ANS] h= [ANS]",
+       R"(["-2", "2", "3"])"},
+  });
+}
+
 // The form the decomposition takes, said to be shown.
 TEST(PartialFractionsWordings, DecidesWhereTheFormIsSaidToBeShown) {
   expect_decided({

@@ -1477,6 +1477,10 @@ TEST(EquivalentExpressionLettersWordings, DecidesWhereTheChoicesAreListedOrTheBo
        "\\frac{x+2}{1}, C. \\frac{5x+2}{1}, D. \\frac{x+2}{5}, E. \\frac{10x+20}{10}. It says to write the letter "
        "of each correct choice: [ANS]",
        R"("BE")", {R"("B")"}},
+      {"Which options are equivalent to the expression $\\frac{4x}{2x+6}$? The choices were: A. $\\frac{2x}{x+3}$  "
+       "B. $\\frac{x}{x+3}$  C. $\\frac{4x}{2x+3}$  D. $\\frac{8x}{4x+12}$. We had to write the letter or letters: "
+       "[ANS]",
+       R"("AD")", {R"("A")"}},
   });
   expect_withdrawn({
       // The choices, the items or what is wanted changed by a word.
@@ -1484,6 +1488,10 @@ TEST(EquivalentExpressionLettersWordings, DecidesWhereTheChoicesAreListedOrTheBo
        "\\frac{x+2}{1}, C. \\frac{5x+2}{1}, D. \\frac{x+2}{5}, E. \\frac{10x+20}{10}. It says to write the letter "
        "of each wrong choice: [ANS]",
        R"("ACD")"},
+      {"Which options are equivalent to the expression $\\frac{4x}{2x+6}$? The choices were: A. $\\frac{2x}{x+3}$  "
+       "B. $\\frac{x}{x+3}$  C. $\\frac{4x}{2x+3}$  D. $\\frac{8x}{4x+12}$. We had to write the letter or letters "
+       "in reverse: [ANS]",
+       R"("DA")"},
       {"Which options are equivalent to the expression \\frac{4x}{2x+6}? The choices were halved: A. "
        "\\frac{2x}{x+3}  B. \\frac{x}{x+3}  C. \\frac{4x}{2x+3}  D. \\frac{8x}{4x+12}. Write the letter or "
        "letters: [ANS]",

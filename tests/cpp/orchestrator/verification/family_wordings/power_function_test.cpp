@@ -1521,6 +1521,11 @@ TEST(PowerFunctionWordings, DecidesWhereASheetDescribesItOrLeadsToIt) {
       {"Write the following as a power function and fill in the boxes:\n\ny=9x\n\nexponent=[ANS], "
        "coefficient=[ANS]",
        R"(["1", "9"])", {R"(["0", "9"])"}},
+      {"The function y = 7x is a power function. Fill out exponent=[ANS] and coefficient=[ANS].",
+       R"(["1", "7"])", {R"(["7", "1"])"}},
+      {"The function y = 7x is a power function. Identify the exponent and the coefficient in the boxes: "
+       "exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "7"])", {R"(["0", "7"])"}},
   });
   expect_withdrawn({
       {"The graph of y=-4x is a power function, fill twice exponent=[ANS], coefficient=[ANS].",
@@ -1536,6 +1541,11 @@ TEST(PowerFunctionWordings, DecidesWhereASheetDescribesItOrLeadsToIt) {
       {"Write the following as a power function of 2x and fill in the boxes:\n\ny=9x\n\nexponent=[ANS], "
        "coefficient=[ANS]",
        R"(["1", "9"])"},
+      {"The function y = 7x is a power function. Fill out exponent=[ANS] and coefficient=[ANS] of its inverse.",
+       R"(["1", "7"])"},
+      {"The function y = 7x is a power function. Identify the exponent and the coefficient in the boxes, "
+       "squared: exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "49"])"},
   });
 }
 

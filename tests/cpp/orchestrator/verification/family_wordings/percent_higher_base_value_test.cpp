@@ -2193,5 +2193,27 @@ TEST(PercentHigherBaseValueWordings, DecidesWhereTheThingIsNamedByPlacesOrItsLin
   });
 }
 
+// The price now as a number and the word "dollars".
+TEST(PercentHigherBaseValueWordings, DecidesWhereThePriceIsANumberOfDollarsInWords) {
+  expect_decided({
+      {"A jacket now costs 90 dollars, which is 20 percent higher than last year's price. Find last year's price.",
+       R"j(75)j", {R"j(72)j", R"j(108)j"}},
+      {"The fare is 90 dollars now, which is 20 percent higher than last year's fare. Find last year's fare.",
+       R"j(75)j", {R"j(72)j"}},
+  });
+  expect_withdrawn({
+      // A number word, another amount or another currency beside it.
+      {"A jacket now costs 90 thousand dollars, which is 20 percent higher than last year's price. Find last "
+       "year's price.",
+       R"j(75000)j"},
+      {"A jacket now costs 90 dollars and 50 cents, which is 20 percent higher than last year's price. Find last "
+       "year's price.",
+       R"j(75.42)j"},
+      {"A jacket now costs 90 Canadian dollars, which is 20 percent higher than last year's price. Find last "
+       "year's price.",
+       R"j(75)j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

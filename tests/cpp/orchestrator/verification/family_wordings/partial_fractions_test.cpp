@@ -1138,6 +1138,33 @@ TEST(PartialFractionsWordings, DecidesWhereEachNumeratorIsWrittenInTheSpaceGiven
   });
 }
 
+// The denominator's powers braced, and x+1 bracketed in the form.
+TEST(PartialFractionsWordings, DecidesWhereThePowersAreBracedOrXPlusOneBracketed) {
+  expect_decided({
+      {"Find the partial fraction decomposition $\\frac{x^2+3}{x^{2}(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+"
+       "\\frac{h(x)}{x+1}$. f = [ANS], g = [ANS], h = [ANS]",
+       R"(["-3", "3", "4"])", {R"(["3", "-3", "4"])"}},
+      {"Find the partial fraction decomposition $\\frac{x^2+3}{x^{3}+x^{2}} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+"
+       "\\frac{h(x)}{x+1}$. f = [ANS], g = [ANS], h = [ANS]",
+       R"(["-3", "3", "4"])", {R"(["-3", "3", "3"])"}},
+      {"Find the partial fraction decomposition $\\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+"
+       "\\frac{h(x)}{(x+1)}$. f = [ANS], g = [ANS], h = [ANS]",
+       R"(["-3", "3", "4"])", {R"(["-3", "3", "5"])"}},
+  });
+  expect_withdrawn({
+      // Another power or another factor.
+      {"Find the partial fraction decomposition $\\frac{x^2+3}{x^{3}(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+"
+       "\\frac{h(x)}{x+1}$. f = [ANS], g = [ANS], h = [ANS]",
+       R"(["-3", "3", "4"])"},
+      {"Find the partial fraction decomposition $\\frac{x^2+3}{x^{2}(x-1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+"
+       "\\frac{h(x)}{x+1}$. f = [ANS], g = [ANS], h = [ANS]",
+       R"(["-3", "3", "4"])"},
+      {"Find the partial fraction decomposition $\\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+"
+       "\\frac{h(x)}{(x+1)^2}$. f = [ANS], g = [ANS], h = [ANS]",
+       R"(["-3", "3", "4"])"},
+  });
+}
+
 // Someone asked to explain the decomposition of the fraction.
 TEST(PartialFractionsWordings, DecidesWhereSomeoneIsAskedToExplainIt) {
   expect_decided({

@@ -2215,5 +2215,30 @@ TEST(PercentHigherBaseValueWordings, DecidesWhereThePriceIsANumberOfDollarsInWor
   });
 }
 
+// The earlier price asked as the thing's, with its time before the price's
+// name, or as what it cost for a time.
+TEST(PercentHigherBaseValueWordings, DecidesWhereTheThingsEarlierPriceOrWhatItCostPerTimeIsAsked) {
+  expect_decided({
+      {"A museum ticket now sells for $22, which is 10 percent higher than the original price. Find the ticket's "
+       "original price.",
+       R"j(20)j", {R"j(19.8)j", R"j(24.2)j"}},
+      {"This year, a gym membership costs $66 a month, which is 10 percent higher than last year. What did it cost "
+       "per month last year? Find it.",
+       R"j(60)j", {R"j(59.4)j"}},
+  });
+  expect_withdrawn({
+      // Another thing's price, another kind of price, or another time's cost.
+      {"A museum ticket now sells for $22, which is 10 percent higher than the original price. Find the museum's "
+       "original price.",
+       R"j(20)j"},
+      {"A museum ticket now sells for $22, which is 10 percent higher than the original price. Find the ticket's "
+       "original sale price.",
+       R"j(20)j"},
+      {"This year, a gym membership costs $66 a month, which is 10 percent higher than last year. What did it cost "
+       "per week last year? Find it.",
+       R"j(60)j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

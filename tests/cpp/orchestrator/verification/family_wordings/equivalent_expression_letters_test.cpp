@@ -1481,9 +1481,15 @@ TEST(EquivalentExpressionLettersWordings, DecidesWhereTheChoicesAreListedOrTheBo
        "B. $\\frac{x}{x+3}$  C. $\\frac{4x}{2x+3}$  D. $\\frac{8x}{4x+12}$. We had to write the letter or letters: "
        "[ANS]",
        R"("AD")", {R"("A")"}},
+      {"Which choices are equivalent to the expression \\frac{2x+2}{x+1}? Write the letter(s) without commas. A. "
+       "\\frac{4x+4}{2x+2} B. \\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} [ANS]",
+       R"("AC")", {R"("A")", R"("BD")"}},
   });
   expect_withdrawn({
       // The choices, the items or what is wanted changed by a word.
+      {"Which choices are equivalent to the expression \\frac{2x+2}{x+1}? Write the letter(s) without commas, "
+       "reversed. A. \\frac{4x+4}{2x+2} B. \\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} [ANS]",
+       R"("CA")"},
       {"Which choices are equivalent to the expression \\frac{5x+10}{5}? Options: A. \\frac{x+10}{1}, B. "
        "\\frac{x+2}{1}, C. \\frac{5x+2}{1}, D. \\frac{x+2}{5}, E. \\frac{10x+20}{10}. It says to write the letter "
        "of each wrong choice: [ANS]",

@@ -1594,5 +1594,35 @@ TEST(PowerFunctionWordings, DecidesWhereTheDefinitionNamesItsParts) {
   });
 }
 
+// Its parts asked of its name, below, or in a question each.
+TEST(PowerFunctionWordings, DecidesWhereItsPartsAreAskedOfItsNameBelowOrEachInAQuestion) {
+  expect_decided({
+      {"The function f(x) = 7x is a power function. Find the exponent and the coefficient of f. exponent=[ANS], "
+       "coefficient=[ANS]",
+       R"(["1", "7"])", {R"(["7", "1"])"}},
+      {"The function y = 7x is a power function. What is its exponent? What is its coefficient? exponent=[ANS], "
+       "coefficient=[ANS]",
+       R"(["1", "7"])", {R"(["0", "7"])"}},
+      {"The function y = 7x is a power function. Enter the exponent and the coefficient below. exponent=[ANS], "
+       "coefficient=[ANS]",
+       R"(["1", "7"])", {R"(["1", "8"])"}},
+  });
+  expect_withdrawn({
+      // Another function's parts, a changed part, or the parts changed.
+      {"The function f(x) = 7x is a power function. Find the exponent and the coefficient of g. exponent=[ANS], "
+       "coefficient=[ANS]",
+       R"(["1", "7"])"},
+      {"The function f(x) = 7x is a power function. Find the exponent and the coefficient of f'. exponent=[ANS], "
+       "coefficient=[ANS]",
+       R"(["0", "7"])"},
+      {"The function y = 7x is a power function. What is its exponent? What is its coefficient squared? "
+       "exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "49"])"},
+      {"The function y = 7x is a power function. Enter the exponent and the coefficient below, doubled. "
+       "exponent=[ANS], coefficient=[ANS]",
+       R"(["2", "14"])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

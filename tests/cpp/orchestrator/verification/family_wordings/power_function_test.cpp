@@ -1513,6 +1513,8 @@ TEST(PowerFunctionWordings, DecidesWhereASheetDescribesItOrLeadsToIt) {
        R"(["1", "-4"])", {R"(["1", "4"])", R"(["-4", "1"])"}},
       {"My sheet says y = 9x is a power function and wants exponent=[ANS], coefficient=[ANS].",
        R"(["1", "9"])", {R"(["0", "9"])", R"(["9", "1"])"}},
+      {"The homework says y = 9x is a power function. exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "9"])", {R"(["1", "8"])"}},
       {"The function f(x) = 12x is described as a power function. Fill in exponent=[ANS], coefficient=[ANS].",
        R"(["1", "12"])", {R"(["12", "1"])"}},
       {"For the following exercise, the function is a power function. Identify its exponent and its "
@@ -1531,6 +1533,8 @@ TEST(PowerFunctionWordings, DecidesWhereASheetDescribesItOrLeadsToIt) {
       {"The graph of y=-4x is a power function, fill twice exponent=[ANS], coefficient=[ANS].",
        R"(["1", "-4"])"},
       {"My sheet says y = 9x squared is a power function and wants exponent=[ANS], coefficient=[ANS].",
+       R"(["1", "9"])"},
+      {"The homework says y = 9x is a power function after a shift. exponent=[ANS], coefficient=[ANS]",
        R"(["1", "9"])"},
       {"The function f(x) = 12x is described as a power function once doubled. Fill in exponent=[ANS], "
        "coefficient=[ANS].",

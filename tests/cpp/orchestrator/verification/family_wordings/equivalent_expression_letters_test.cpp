@@ -1484,12 +1484,18 @@ TEST(EquivalentExpressionLettersWordings, DecidesWhereTheChoicesAreListedOrTheBo
       {"Which choices are equivalent to the expression \\frac{2x+2}{x+1}? Write the letter(s) without commas. A. "
        "\\frac{4x+4}{2x+2} B. \\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} [ANS]",
        R"("AC")", {R"("A")", R"("BD")"}},
+      {"Which choices are equivalent to the expression \\frac{2x+2}{x+1}? Write the letter(s) with no commas or "
+       "spaces. A. \\frac{4x+4}{2x+2} B. \\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} [ANS]",
+       R"("AC")", {R"("C")"}},
   });
   expect_withdrawn({
       // The choices, the items or what is wanted changed by a word.
       {"Which choices are equivalent to the expression \\frac{2x+2}{x+1}? Write the letter(s) without commas, "
        "reversed. A. \\frac{4x+4}{2x+2} B. \\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} [ANS]",
        R"("CA")"},
+      {"Which choices are equivalent to the expression \\frac{2x+2}{x+1}? Write the letter(s) with no commas or "
+       "spaces or vowels. A. \\frac{4x+4}{2x+2} B. \\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} [ANS]",
+       R"("C")"},
       {"Which choices are equivalent to the expression \\frac{5x+10}{5}? Options: A. \\frac{x+10}{1}, B. "
        "\\frac{x+2}{1}, C. \\frac{5x+2}{1}, D. \\frac{x+2}{5}, E. \\frac{10x+20}{10}. It says to write the letter "
        "of each wrong choice: [ANS]",

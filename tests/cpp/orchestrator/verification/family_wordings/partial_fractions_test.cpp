@@ -1165,14 +1165,23 @@ TEST(PartialFractionsWordings, DecidesWhereThePowersAreBracedOrXPlusOneBracketed
   });
 }
 
-// Someone asked to explain the decomposition of the fraction.
-TEST(PartialFractionsWordings, DecidesWhereSomeoneIsAskedToExplainIt) {
+// Someone asked to explain the decomposition, or its constants filled out or in.
+TEST(PartialFractionsWordings, DecidesWhereSomeoneIsAskedToExplainItOrFillItsConstants) {
   expect_decided({
       {"pls someone explain partial fraction for this \\frac{x^2+2}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+"
        "\\frac{h(x)}{x+1}  f= [ANS] g= [ANS] h= [ANS]",
        R"(["-2", "2", "3"])", {R"(["2", "2", "3"])"}},
+      {"Find the partial fraction decomposition $\\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+"
+       "\\frac{h(x)}{x+1}$. Fill out f = [ANS], g = [ANS], h = [ANS]",
+       R"(["-3", "3", "4"])", {R"(["3", "-3", "4"])"}},
+      {"Find the partial fraction decomposition $\\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+"
+       "\\frac{h(x)}{x+1}$ by filling in f = [ANS], g = [ANS], h = [ANS]",
+       R"(["-3", "3", "4"])", {R"(["-3", "3", "3"])"}},
   });
   expect_withdrawn({
+      {"Find the partial fraction decomposition $\\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+"
+       "\\frac{h(x)}{x+1}$. Fill out f = [ANS], g = [ANS], h = [ANS] for its derivative.",
+       R"(["-3", "3", "4"])"},
       {"pls someone explain why partial fraction fails for this \\frac{x^2+2}{x^2(x+1)} = \\frac{f(x)}{x}+"
        "\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}  f= [ANS] g= [ANS] h= [ANS]",
        R"(["-2", "2", "3"])"},

@@ -1356,5 +1356,67 @@ TEST(RotationRateWordings, WithdrawsWhereTheSheetForBothAnswersIsNamedByAWordOfI
   });
 }
 
+// What turns said to "go" one complete revolution, and turning at its normal
+// speed; beside them, other revolutions, another speed or another unit.
+TEST(RotationRateWordings, DecidesWhereItGoesOneRevolutionAtItsNormalSpeed) {
+  expect_generic({
+      {"the merry-go-round at the park goes one complete revolution every 18 seconds. how many degrees per second is "
+       "that, and how many seconds for it to go 180 degrees?",
+       "[20, 9]", "pass"},
+      {"the merry-go-round at the park goes one complete revolution every 18 seconds. how many degrees per second is "
+       "that, and how many seconds for it to go 180 degrees?",
+       "[9, 20]", "fail"},
+      {"The giant Ferris wheel makes one complete revolution every 72 seconds when it runs at its normal speed. At "
+       "what rate, in degrees per second, does the wheel turn? How many seconds does it take the wheel to turn "
+       "through 180 degrees?",
+       "[5, 36]", "pass"},
+      {"The giant Ferris wheel makes one complete revolution every 72 seconds when it runs at its normal speed. At "
+       "what rate, in degrees per second, does the wheel turn? How many seconds does it take the wheel to turn "
+       "through 180 degrees?",
+       "[5, 72]", "fail"},
+      {"the merry-go-round at the park goes two complete revolutions every 18 seconds. how many degrees per second is "
+       "that, and how many seconds for it to go 180 degrees?",
+       "[40, 4.5]", "none"},
+      {"the merry-go-round at the park goes one complete revolution every 18 minutes. how many degrees per second is "
+       "that, and how many seconds for it to go 180 degrees?",
+       "[20, 9]", "none"},
+      {"The giant Ferris wheel makes one complete revolution every 72 seconds when it runs at its normal speed. At "
+       "what rate, in degrees per second, does the wheel turn at half speed? How many seconds does it take the wheel "
+       "to turn through 180 degrees?",
+       "[2.5, 36]", "none"},
+      {"The giant Ferris wheel makes one complete revolution every 72 seconds when it runs at half its normal speed. "
+       "At what rate, in degrees per second, does the wheel turn? How many seconds does it take the wheel to turn "
+       "through 180 degrees?",
+       "[5, 36]", "none"},
+      {"The giant Ferris wheel makes one complete revolution every 72 seconds when it runs at its top speed. At "
+       "what rate, in degrees per second, does the wheel turn at its normal speed? How many seconds does it take "
+       "the wheel to turn through 180 degrees?",
+       "[5, 36]", "none"},
+  });
+}
+
+// Both answers to be written in the boxes on the right; beside that note,
+// another unit or another order asked.
+TEST(RotationRateWordings, DecidesWithBothAnswersWrittenInTheBoxesOnTheRight) {
+  expect_generic({
+      {"A lighthouse lamp makes one complete revolution every 16 seconds.\n  (a) Through how many degrees does the "
+       "lamp turn each second?\n  (b) How many seconds does it take the lamp to turn 180 degrees?\nWrite both "
+       "answers in the boxes on the right.",
+       "[22.5, 8]", "pass"},
+      {"A lighthouse lamp makes one complete revolution every 16 seconds.\n  (a) Through how many degrees does the "
+       "lamp turn each second?\n  (b) How many seconds does it take the lamp to turn 180 degrees?\nWrite both "
+       "answers in the boxes on the right.",
+       "[8, 22.5]", "fail"},
+      {"A lighthouse lamp makes one complete revolution every 16 seconds.\n  (a) Through how many degrees does the "
+       "lamp turn each second?\n  (b) How many seconds does it take the lamp to turn 180 degrees?\nWrite both "
+       "answers in minutes in the boxes on the right.",
+       "[22.5, 8]", "none"},
+      {"A lighthouse lamp makes one complete revolution every 16 seconds.\n  (a) Through how many degrees does the "
+       "lamp turn each second?\n  (b) How many seconds does it take the lamp to turn 180 degrees?\nWrite both "
+       "answers in the boxes on the right, in reverse order.",
+       "[8, 22.5]", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

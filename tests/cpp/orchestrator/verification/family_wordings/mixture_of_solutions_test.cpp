@@ -14,6 +14,7 @@ namespace {
 
 using testing::Decided;
 using testing::expect_decided;
+using testing::expect_generic;
 using testing::expect_withdrawn;
 using testing::Withdrawn;
 
@@ -1843,6 +1844,64 @@ TEST(MixtureOfSolutionsWordings, WithdrawsWhereTheLettersAloneAreAskedOrNamedOth
       {"X = 5% solution, Y = 25 grams; X and Y are mixed to make 100 grams of a 10% solution. Grams of X = [ANS], "
        "grams of Y = [ANS]",
        R"j(["75", "25"])j"},
+  });
+}
+
+// A solution's strength after "at", the two then "They're mixed"; the two
+// said to "need to be mixed" and measured out; a chat's "want" with no one
+// named; and each named with its blank in one question. Beside them, water
+// or a third amount mixed in, another amount asked, or the blanks named in
+// another order.
+TEST(MixtureOfSolutionsWordings, DecidesOnStrengthsAfterAtAndMoreWaysOfMixingAndAsking) {
+  expect_generic({
+      {"I have an acid solution at 12% and another one at 30%. They're mixed to give 45 grams of a 20% solution. How "
+       "many grams of each do I need? [ANS], [ANS]",
+       R"j(["25", "20"])j", "pass"},
+      {"I have an acid solution at 12% and another one at 30%. They're mixed to give 45 grams of a 20% solution. How "
+       "many grams of each do I need? [ANS], [ANS]",
+       R"j(["20", "25"])j", "fail"},
+      {"I have an acid solution at 12% and another one at 30%. They're mixed with water to give 45 grams of a 20% "
+       "solution. How many grams of each do I need? [ANS], [ANS]",
+       R"j(["25", "20"])j", "none"},
+      {"I have an acid solution at 12% and another one at 30% by volume. They're mixed to give 45 grams of a 20% "
+       "solution. How many grams of each do I need? [ANS], [ANS]",
+       R"j(["25", "20"])j", "none"},
+      {"We have a 2% saline solution and an 8% saline solution; these need to be mixed to give 300 grams of a 3.5% "
+       "solution. How many grams of each should I measure out? [ANS] and [ANS]",
+       R"j(["225", "75"])j", "pass"},
+      {"We have a 2% saline solution and an 8% saline solution; these need to be mixed to give 300 grams of a 3.5% "
+       "solution. How many grams of each should I measure out? [ANS] and [ANS]",
+       R"j(["75", "225"])j", "fail"},
+      {"We have a 2% saline solution and an 8% saline solution; these need to be mixed with water to give 300 grams "
+       "of a 3.5% solution. How many grams of each should I measure out? [ANS] and [ANS]",
+       R"j(["225", "75"])j", "none"},
+      {"We have a 2% saline solution and an 8% saline solution; these need to be mixed to give 300 grams of a 3.5% "
+       "solution. How many grams of each should I measure out per 100 grams? [ANS] and [ANS]",
+       R"j(["75", "25"])j", "none"},
+      {"5% acid solution mixed with 30% acid solution, want 50 grams of 20% solution. how many grams of each?? first "
+       "one [ANS], second one [ANS]",
+       R"j(["20", "30"])j", "pass"},
+      {"5% acid solution mixed with 30% acid solution, want 50 grams of 20% solution. how many grams of each?? first "
+       "one [ANS], second one [ANS]",
+       R"j(["30", "20"])j", "fail"},
+      {"5% acid solution mixed with 30% acid solution, want 50 grams of 20% solution after 10 grams evaporate. how "
+       "many grams of each?? first one [ANS], second one [ANS]",
+       R"j(["20", "30"])j", "none"},
+      {"5% acid solution mixed with 30% acid solution, want 50 more grams of 20% solution. how many grams of each?? "
+       "first one [ANS], second one [ANS]",
+       R"j(["20", "30"])j", "none"},
+      {"A 30% sugar solution and a 70% sugar solution are to be mixed to produce 80 grams of a 45% sugar solution. "
+       "How many grams of the 30% solution [ANS] and of the 70% solution [ANS] do I need?",
+       R"j(["50", "30"])j", "pass"},
+      {"A 30% sugar solution and a 70% sugar solution are to be mixed to produce 80 grams of a 45% sugar solution. "
+       "How many grams of the 30% solution [ANS] and of the 70% solution [ANS] do I need?",
+       R"j(["30", "50"])j", "fail"},
+      {"A 30% sugar solution and a 70% sugar solution are to be mixed to produce 80 grams of a 45% sugar solution. "
+       "How many grams of the 70% solution [ANS] and of the 30% solution [ANS] do I need?",
+       R"j(["30", "50"])j", "none"},
+      {"A 30% sugar solution and a 70% sugar solution are to be mixed to produce 80 grams of a 45% sugar solution. "
+       "How many grams of the 30% solution [ANS] and of water [ANS] do I need?",
+       R"j(["50", "30"])j", "none"},
   });
 }
 

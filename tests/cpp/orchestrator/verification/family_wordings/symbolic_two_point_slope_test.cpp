@@ -1036,5 +1036,56 @@ TEST(SymbolicTwoPointSlopeWordings, WithdrawsWhereTheHintSaysMore) {
   });
 }
 
+// The answer asked simplified "fully" or "as far as possible"; beside those
+// words, another step asked.
+TEST(SymbolicTwoPointSlopeWordings, DecidesWhereTheAnswerIsSimplifiedFully) {
+  expect_generic({
+      {"The points (a, -4a + 9) and (a + h, -4(a + h) + 9) lie on a line. Determine the slope of the line passing "
+       "through these points, simplifying your answer fully.",
+       "-4", "pass"},
+      {"The points (a, -4a + 9) and (a + h, -4(a + h) + 9) lie on a line. Determine the slope of the line passing "
+       "through these points, simplifying your answer fully.",
+       "4", "fail"},
+      {"Find the slope of the line passing through the points (x, x/3 + 4) and (x + h, (x + h)/3 + 4). Simplify "
+       "your answer as far as possible.",
+       R"("1/3")", "pass"},
+      {"Find the slope of the line passing through the points (x, x/3 + 4) and (x + h, (x + h)/3 + 4). Simplify "
+       "your answer as far as possible.",
+       "3", "fail"},
+      {"The points (a, -4a + 9) and (a + h, -4(a + h) + 9) lie on a line. Determine the slope of the line passing "
+       "through these points, simplifying your answer fully and then doubling it.",
+       "-8", "none"},
+      {"Find the slope of the line passing through the points (x, x/3 + 4) and (x + h, (x + h)/3 + 4). Simplify "
+       "your answer as far as possible, rounding to 1 decimal place.",
+       "0.3", "none"},
+  });
+}
+
+// The points labelled "Points:" on a line after the line through them;
+// beside the label, a third point, a value of h, another line or other
+// points.
+TEST(SymbolicTwoPointSlopeWordings, DecidesWhereThePointsAreLabelledAfterTheLine) {
+  expect_generic({
+      {"Find the slope of the line passing through the given points. Simplify.\n(c)  Points: (a + 2h, 1.5(a + 2h) + "
+       "4) and (a + 5h, 1.5(a + 5h) + 4)\nSlope = ________",
+       "1.5", "pass"},
+      {"Find the slope of the line passing through the given points. Simplify.\n(c)  Points: (a + 2h, 1.5(a + 2h) + "
+       "4) and (a + 5h, 1.5(a + 5h) + 4)\nSlope = ________",
+       "4.5", "fail"},
+      {"Find the slope of the line passing through the given points. Simplify.\n(c)  Points: (a + 2h, 1.5(a + 2h) + "
+       "4) and (a + 5h, 1.5(a + 5h) + 4) and (a, 1.5a + 4)\nSlope = ________",
+       "1.5", "none"},
+      {"Find the slope of the line passing through the given points. Simplify.\n(c)  Points: (a + 2h, 1.5(a + 2h) + "
+       "4) and (a + 5h, 1.5(a + 5h) + 4), h = 2\nSlope = ________",
+       "1.5", "none"},
+      {"Find the slope of the line perpendicular to the line passing through the given points.\nPoints: (a + 2h, "
+       "1.5(a + 2h) + 4) and (a + 5h, 1.5(a + 5h) + 4)",
+       "1.5", "none"},
+      {"Find the slope of the line passing through the given points.\nNew points: (a + 2h, 1.5(a + 2h) + 4) and (a + "
+       "5h, 1.5(a + 5h) + 4)",
+       "1.5", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

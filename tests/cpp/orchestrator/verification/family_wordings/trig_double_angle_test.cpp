@@ -1471,5 +1471,49 @@ TEST(TrigDoubleAngleWordings, DecidesUnderADirectionToFindEachValue) {
   });
 }
 
+// What is asked said to be asked ("It asks for", "The problem asks for"), a
+// table to complete, and each value's line ending at its sign; beside
+// them, the quadrant of a, or a value given on its line.
+TEST(TrigDoubleAngleWordings, DecidesWhereItAsksForTheValuesOrATableIsCompleted) {
+  expect_generic({
+      {"sin(A)=0.96 and cos(A)<0. It asks for cos(A), sin(2A), cos(2A), tan(2A) and the quadrant in which 2A "
+       "terminates.",
+       R"([-0.28, -0.5376, -0.8432, 0.637571, "III"])", "pass"},
+      {"sin(A)=0.96 and cos(A)<0. It asks for cos(A), sin(2A), cos(2A), tan(2A) and the quadrant in which 2A "
+       "terminates.",
+       R"([-0.28, -0.5376, -0.8432, 0.637571, "II"])", "fail"},
+      {"We are told that sin(a)=0.96 and that cos(a) < 0. The problem asks for cos(a), sin(2a), cos(2a), tan(2a), "
+       "and the quadrant containing 2a.",
+       R"([-0.28, -0.5376, -0.8432, 0.637571, "III"])", "pass"},
+      {"sin(A)=0.96 and cos(A)<0. It asks for cos(A), sin(2A), cos(2A), tan(2A) and the quadrant in which A "
+       "terminates.",
+       R"([-0.28, -0.5376, -0.8432, 0.637571, "II"])", "none"},
+      {"Complete the table for the angle a with sin(a)=-0.28 and cos(a) < 0.\n   cos(a) = ?      sin(2a) = ?      "
+       "cos(2a) = ?      tan(2a) = ?\n   Quadrant of 2a: ?",
+       R"([-0.96, 0.5376, 0.8432, 0.637571, "I"])", "pass"},
+      {"Complete the table for the angle a with sin(a)=-0.28 and cos(a) < 0.\n   cos(a) = ?      sin(2a) = ?      "
+       "cos(2a) = ?      tan(2a) = ?\n   Quadrant of 2a: ?",
+       R"([-0.96, -0.5376, 0.8432, -0.637571, "IV"])", "fail"},
+      {"Complete the table for the angle a with sin(a)=-0.28 and cos(a) < 0.\n   cos(a) = ?      sin(2a) = ?      "
+       "cos(2a) = ?      tan(2a) = ?\n   Quadrant of a: ?",
+       R"([-0.96, 0.5376, 0.8432, 0.637571, "III"])", "none"},
+      {"Complete the table for the angle a in degrees with sin(a)=-0.28 and cos(a) < 0.\n   cos(a) = ?      sin(2a) = "
+       "?      cos(2a) = ?      tan(2a) = ?\n   Quadrant of 2a: ?",
+       R"([-0.96, 0.5376, 0.8432, 0.637571, "I"])", "none"},
+      {"Given sin(a)=-0.28 and cos(a)>0, fill in:\n  a) cos(a) =\n  b) sin(2a) =\n  c) cos(2a) =\n  d) tan(2a) =\n"
+       "  e) In which quadrant does 2a lie?",
+       R"([0.96, -0.5376, 0.8432, -0.637571, "IV"])", "pass"},
+      {"Given sin(a)=-0.28 and cos(a)>0, fill in:\n  a) cos(a) =\n  b) sin(2a) =\n  c) cos(2a) =\n  d) tan(2a) =\n"
+       "  e) In which quadrant does 2a lie?",
+       R"([0.96, 0.5376, 0.8432, 0.637571, "I"])", "fail"},
+      {"Given sin(a)=-0.28 and cos(a)>0, fill in:\n  a) cos(a) = 0.96\n  b) sin(2a) =\n  c) cos(2a) =\n  d) tan(2a) "
+       "=\n  e) In which quadrant does 2a lie?",
+       R"([0.96, -0.5376, 0.8432, -0.637571, "IV"])", "none"},
+      {"Given sin(a)=-0.28 and cos(a)>0, fill in:\n  a) cos(a) =\n  b) sin(2a) =\n  c) cos(2a) =\n  d) tan(2a) =\n"
+       "  e) In which quadrant does a lie?",
+       R"([0.96, -0.5376, 0.8432, -0.637571, "IV"])", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

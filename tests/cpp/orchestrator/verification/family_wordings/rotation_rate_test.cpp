@@ -1395,8 +1395,8 @@ TEST(RotationRateWordings, DecidesWhereItGoesOneRevolutionAtItsNormalSpeed) {
   });
 }
 
-// Both answers to be written in the boxes on the right; beside that note,
-// another unit or another order asked.
+// Both answers to be written in the boxes on the right, or "(write both
+// numbers)"; beside that note, another unit, order or rounding asked.
 TEST(RotationRateWordings, DecidesWithBothAnswersWrittenInTheBoxesOnTheRight) {
   expect_generic({
       {"A lighthouse lamp makes one complete revolution every 16 seconds.\n  (a) Through how many degrees does the "
@@ -1415,6 +1415,20 @@ TEST(RotationRateWordings, DecidesWithBothAnswersWrittenInTheBoxesOnTheRight) {
        "lamp turn each second?\n  (b) How many seconds does it take the lamp to turn 180 degrees?\nWrite both "
        "answers in the boxes on the right, in reverse order.",
        "[8, 22.5]", "none"},
+      // The note in brackets, on a card's back; beside it, another unit or
+      // rounding.
+      {"FRONT: A carousel makes one complete revolution every 45 seconds. Find (i) how many degrees it turns per "
+       "second and (ii) how many seconds it needs to turn 180 degrees.\n\nBACK: (write both numbers)",
+       "[8, 22.5]", "pass"},
+      {"FRONT: A carousel makes one complete revolution every 45 seconds. Find (i) how many degrees it turns per "
+       "second and (ii) how many seconds it needs to turn 180 degrees.\n\nBACK: (write both numbers)",
+       "[22.5, 8]", "fail"},
+      {"A carousel makes one complete revolution every 45 seconds. Find (i) how many degrees it turns per second and "
+       "(ii) how many seconds it needs to turn 180 degrees.\n\n(write both numbers in minutes)",
+       "[8, 22.5]", "none"},
+      {"A carousel makes one complete revolution every 45 seconds. Find (i) how many degrees it turns per second and "
+       "(ii) how many seconds it needs to turn 180 degrees.\n\n(write both numbers rounded)",
+       "[8, 23]", "none"},
   });
 }
 

@@ -1746,5 +1746,28 @@ TEST(CompoundUpperBoundWordings, NumberedBoundsAreOneInequalitysOnlyFromOne) {
   });
 }
 
+// A hint after the bounds that both must hold for "and"; beside it, "or",
+// integers, or another kind of number.
+TEST(CompoundUpperBoundWordings, DecidesWithAHintThatBothHoldForAnd) {
+  expect_generic({
+      {"### Problem 3\n**Solve the compound inequality** and write the solution set in interval notation:\n$$x "
+       "\\leq 15 \\quad\\text{and}\\quad x \\leq 11$$\n> Hint: for *and*, both conditions have to be true at once.",
+       R"("(-infinity, 11]")", "pass"},
+      {"### Problem 3\n**Solve the compound inequality** and write the solution set in interval notation:\n$$x "
+       "\\leq 15 \\quad\\text{and}\\quad x \\leq 11$$\n> Hint: for *and*, both conditions have to be true at once.",
+       R"("(-infinity, 15]")", "fail"},
+      {"Solve the compound inequality and write the solution set in interval notation:\n$$x \\leq 15 "
+       "\\quad\\text{and}\\quad x \\leq 11$$\nHint: for or, both conditions have to be true at once.",
+       R"("(-infinity, 11]")", "none"},
+      {"Solve the compound inequality and write the solution set in interval notation:\n$$x \\leq 15 "
+       "\\quad\\text{and}\\quad x \\leq 11$$\nHint: for and, both conditions have to be true at once, and x is an "
+       "integer.",
+       R"("(-infinity, 11]")", "none"},
+      {"Solve the compound inequality and write the solution set in interval notation:\n$$x \\leq 15 "
+       "\\quad\\text{and}\\quad x \\leq 11$$\nHint: for and, both conditions have to be true at once for integers.",
+       R"("(-infinity, 11]")", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1087,5 +1087,40 @@ TEST(SymbolicTwoPointSlopeWordings, DecidesWhereThePointsAreLabelledAfterTheLine
   });
 }
 
+// A hint that says how to work the slope out: the slope formula, the
+// quotient of the differences, the numerator simplified first. Beside it,
+// the differences turned, another step, a value of h or another line.
+TEST(SymbolicTwoPointSlopeWordings, DecidesWithAHintOnHowToWorkItOut) {
+  expect_generic({
+      {"**Find** the slope of the line passing through the points $(a, -2a + 9)$ and $(a + 2h, -2(a + 2h) + 9)$.\n> "
+       "_Hint:_ compute $\\frac{y_2 - y_1}{x_2 - x_1}$ and simplify.",
+       "-2", "pass"},
+      {"**Find** the slope of the line passing through the points $(a, -2a + 9)$ and $(a + 2h, -2(a + 2h) + 9)$.\n> "
+       "_Hint:_ compute $\\frac{y_2 - y_1}{x_2 - x_1}$ and simplify.",
+       "-4", "fail"},
+      {"Find the slope of the line passing through the points (a, 7 - 2a) and (a + h, 7 - 2(a + h)).\n> Hint: "
+       "simplify the numerator first.",
+       "-2", "pass"},
+      {"Find the slope of the line passing through the points (a, 7 - 2a) and (a + h, 7 - 2(a + h)).\n> Hint: "
+       "simplify the numerator first.",
+       "2", "fail"},
+      {"**Find** the slope of the line passing through the points $(a, -2a + 9)$ and $(a + 2h, -2(a + 2h) + 9)$.\n> "
+       "_Hint:_ compute $\\frac{y_2 - y_1}{x_1 - x_2}$ and simplify.",
+       "2", "none"},
+      {"**Find** the slope of the line passing through the points $(a, -2a + 9)$ and $(a + 2h, -2(a + 2h) + 9)$.\n> "
+       "_Hint:_ compute $\\frac{y_2 - y_1}{x_2 - x_1}$ and double it.",
+       "-4", "none"},
+      {"Find the slope of the line passing through the points (a, 7 - 2a) and (a + h, 7 - 2(a + h)).\n> Hint: "
+       "simplify the numerator first, then divide by 2.",
+       "-1", "none"},
+      {"Find the slope of the line passing through the points (a, 7 - 2a) and (a + h, 7 - 2(a + h)).\n> Hint: use the "
+       "slope formula with h = 1.",
+       "-2", "none"},
+      {"Find the slope of the line passing through the points (a, 7 - 2a) and (a + h, 7 - 2(a + h)).\nHint: compute "
+       "(y2 - y1)/(x2 - x1) for the perpendicular line.",
+       "0.5", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1905,5 +1905,50 @@ TEST(MixtureOfSolutionsWordings, DecidesOnStrengthsAfterAtAndMoreWaysOfMixingAnd
   });
 }
 
+// After the blanks: how to work it (a table of amounts, the pure solute
+// kept), or the order of the blanks by the strengths. Beside them, another
+// solute or unit, a change, or the strengths in another order.
+TEST(MixtureOfSolutionsWordings, DecidesWithAWorkingNoteOrTheBlanksOrderAfterIt) {
+  expect_generic({
+      {"A 20% solution and a 50% solution are mixed to give 90 grams of a 30% solution. How many grams of each? "
+       "[ANS], [ANS]\n(first the 20%, then the 50%)",
+       R"j(["60", "30"])j", "pass"},
+      {"A 20% solution and a 50% solution are mixed to give 90 grams of a 30% solution. How many grams of each? "
+       "[ANS], [ANS]\n(first the 20%, then the 50%)",
+       R"j(["30", "60"])j", "fail"},
+      {"A 20% solution and a 50% solution are mixed to give 90 grams of a 30% solution. How many grams of each? "
+       "[ANS], [ANS]\n(first the 50%, then the 20%)",
+       R"j(["30", "60"])j", "none"},
+      {"A 20% solution and a 50% solution are mixed to give 90 grams of a 30% solution. How many grams of each? "
+       "[ANS], [ANS]\n(first the 20%, then the 40%)",
+       R"j(["60", "30"])j", "none"},
+      {"A 20% solution and a 50% solution are mixed to give 90 grams of a 30% solution. How many grams of each? "
+       "[ANS], [ANS]\n\nShow your table of amounts below.",
+       R"j(["60", "30"])j", "pass"},
+      {"A 20% solution and a 50% solution are mixed to give 90 grams of a 30% solution. How many grams of each? "
+       "[ANS], [ANS]\n\nShow your table of amounts below.",
+       R"j(["30", "60"])j", "fail"},
+      {"A 20% solution and a 50% solution are mixed to give 90 grams of a 30% solution. How many grams of each? "
+       "[ANS], [ANS]\nShow your table of amounts in ounces below.",
+       R"j(["60", "30"])j", "none"},
+      {"A 20% alcohol solution is mixed with a 50% alcohol solution to make 90 grams of a 30% alcohol solution.\nHow "
+       "many grams of the 20% solution and how many grams of the 50% solution are needed?\n20% solution: [ANS] g\n50% "
+       "solution: [ANS] g\n\nBACK\nUse the amount of pure alcohol: before mixing = after mixing.",
+       R"j(["60", "30"])j", "pass"},
+      {"A 20% alcohol solution is mixed with a 50% alcohol solution to make 90 grams of a 30% alcohol solution.\nHow "
+       "many grams of the 20% solution and how many grams of the 50% solution are needed?\n20% solution: [ANS] g\n50% "
+       "solution: [ANS] g\n\nBACK\nUse the amount of pure alcohol: before mixing = after mixing.",
+       R"j(["30", "60"])j", "fail"},
+      {"A 20% alcohol solution is mixed with a 50% alcohol solution to make 90 grams of a 30% alcohol solution.\nHow "
+       "many grams of the 20% solution and how many grams of the 50% solution are needed?\n20% solution: [ANS] g\n50% "
+       "solution: [ANS] g\n\nBACK\nUse the amount of pure salt: before mixing = after mixing.",
+       R"j(["60", "30"])j", "none"},
+      {"A 20% alcohol solution is mixed with a 50% alcohol solution to make 90 grams of a 30% alcohol solution.\nHow "
+       "many grams of the 20% solution and how many grams of the 50% solution are needed?\n20% solution: [ANS] g\n50% "
+       "solution: [ANS] g\nUse the amount of pure alcohol: before mixing = after mixing + 10.",
+       R"j(["60", "30"])j", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

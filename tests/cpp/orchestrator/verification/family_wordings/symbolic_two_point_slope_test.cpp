@@ -1122,5 +1122,24 @@ TEST(SymbolicTwoPointSlopeWordings, DecidesWithAHintOnHowToWorkItOut) {
   });
 }
 
+// A sheet's direction to fill the blank with a simplified number; beside
+// it, rounding or an h kept in the answer.
+TEST(SymbolicTwoPointSlopeWordings, DecidesUnderADirectionToFillTheBlankWithANumber) {
+  expect_generic({
+      {"Unit 2 · Secant lines\nFill in the blank with a simplified number.\n5. Find the slope of the line passing "
+       "through the points (a - h, 3(a - h) + 8) and (a + h, 3(a + h) + 8).\n   Slope = __________",
+       "3", "pass"},
+      {"Unit 2 · Secant lines\nFill in the blank with a simplified number.\n5. Find the slope of the line passing "
+       "through the points (a - h, 3(a - h) + 8) and (a + h, 3(a + h) + 8).\n   Slope = __________",
+       "6", "fail"},
+      {"Fill in the blank with a simplified number rounded to the nearest whole.\nFind the slope of the line passing "
+       "through the points (a - h, 3(a - h) + 8) and (a + h, 3(a + h) + 8).\nSlope = __________",
+       "3", "none"},
+      {"Fill in the blank with a number times h.\nFind the slope of the line passing through the points (a - h, 3(a - "
+       "h) + 8) and (a + h, 3(a + h) + 8).\nSlope = __________",
+       "3", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

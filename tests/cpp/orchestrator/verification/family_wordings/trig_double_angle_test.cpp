@@ -1515,5 +1515,24 @@ TEST(TrigDoubleAngleWordings, DecidesWhereItAsksForTheValuesOrATableIsCompleted)
   });
 }
 
+// Where to answer all its parts, after the question; beside it, a unit or
+// a rounding.
+TEST(TrigDoubleAngleWordings, DecidesWithAllPartsAnsweredInTheSpaceBelow) {
+  expect_generic({
+      {"Paper 2 - Trigonometry\nQuestion 9   (6 marks)\nIt is given that sin(A)=-0.5 and cos(A) > 0.\nDetermine cos(A), "
+       "sin(2A), cos(2A) and tan(2A), and state the quadrant in which 2A lies.\nAnswer all parts in the space below.",
+       R"([0.866025403784, -0.866025403784, 0.5, -1.732050807569, "IV"])", "pass"},
+      {"Paper 2 - Trigonometry\nQuestion 9   (6 marks)\nIt is given that sin(A)=-0.5 and cos(A) > 0.\nDetermine cos(A), "
+       "sin(2A), cos(2A) and tan(2A), and state the quadrant in which 2A lies.\nAnswer all parts in the space below.",
+       R"([0.866025403784, -0.866025403784, 0.5, -1.732050807569, "I"])", "fail"},
+      {"It is given that sin(A)=-0.5 and cos(A) > 0.\nDetermine cos(A), sin(2A), cos(2A) and tan(2A), and state the "
+       "quadrant in which 2A lies.\nAnswer all parts in degrees in the space below.",
+       R"([0.866025403784, -0.866025403784, 0.5, -1.732050807569, "IV"])", "none"},
+      {"It is given that sin(A)=-0.5 and cos(A) > 0.\nDetermine cos(A), sin(2A), cos(2A) and tan(2A), and state the "
+       "quadrant in which 2A lies.\nAnswer all parts to 2 decimal places.",
+       R"([0.87, -0.87, 0.5, -1.73, "IV"])", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1531,6 +1531,13 @@ TEST(TrigDoubleAngleWordings, DecidesWithAllPartsAnsweredInTheSpaceBelow) {
       {"It is given that sin(A)=-0.5 and cos(A) > 0.\nDetermine cos(A), sin(2A), cos(2A) and tan(2A), and state the "
        "quadrant in which 2A lies.\nAnswer all parts to 2 decimal places.",
        R"([0.87, -0.87, 0.5, -1.73, "IV"])", "none"},
+      // A count of parts may name more than the question shows.
+      {"It is given that sin(A)=-0.5 and cos(A) > 0.\nDetermine cos(A), sin(2A), cos(2A) and tan(2A), and state the "
+       "quadrant in which 2A lies.\nAnswer all six parts in the space below.",
+       R"([0.866025403784, -0.866025403784, 0.5, -1.732050807569, "IV"])", "none"},
+      {"It is given that sin(A)=-0.5 and cos(A) > 0.\nDetermine cos(A), sin(2A), cos(2A) and tan(2A), and state the "
+       "quadrant in which 2A lies.\nAnswer all five parts in the space below.",
+       R"([0.866025403784, -0.866025403784, 0.5, -1.732050807569, "IV"])", "none"},
   });
 }
 

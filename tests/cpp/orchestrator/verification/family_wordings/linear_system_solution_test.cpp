@@ -1330,6 +1330,9 @@ TEST(LinearSystemSolutionWordings, DecidesWhereTheSystemIsToBeChecked) {
        R"("x=1, y=2, z=3")", "none"},
       {"Check whether this system has a solution:\nx + y + z = 6\n2x - y + z = 3\nx + 2y - z = 2",
        R"("x=1, y=2, z=3")", "none"},
+      {"Can someone check this linear system has one solution? 2x + y = 5, x - y = 1", R"("x=2, y=1")", "none"},
+      {"Could someone check this linear system has exactly one solution? 2x + y = 5, x - y = 1", R"("x=2, y=1")",
+       "none"},
   });
 }
 

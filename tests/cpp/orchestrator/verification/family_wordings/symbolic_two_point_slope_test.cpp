@@ -1113,6 +1113,16 @@ TEST(SymbolicTwoPointSlopeWordings, DecidesWithAHintOnHowToWorkItOut) {
       {"Find the slope of the line passing through the points (a, 7 - 2a) and (a + h, 7 - 2(a + h)).\n> Hint: "
        "simplify the numerator first, then divide by 2.",
        "-1", "none"},
+      // What follows the numerator's hint may ask for the numerator.
+      {"Find the slope of the line passing through the points (a, 3a + 2) and (a + h, 3(a + h) + 2). Hint: simplify "
+       "the numerator first and give it.",
+       "3", "none"},
+      {"Find the slope of the line passing through the points (a, 3a + 2) and (a + h, 3(a + h) + 2). Simplify the "
+       "numerator first and enter it.",
+       "3", "none"},
+      {"Find the slope of the line passing through the points (a, 3a + 2) and (a + h, 3(a + h) + 2). (Hint: simplify "
+       "the numerator first.)",
+       "3", "pass"},
       {"Find the slope of the line passing through the points (a, 7 - 2a) and (a + h, 7 - 2(a + h)).\n> Hint: use the "
        "slope formula with h = 1.",
        "-2", "none"},

@@ -1758,6 +1758,15 @@ TEST(TreeHeldByWireWordings, DecidesWhereTheEquationRelatesTheThreeDistances) {
        "longer than the height of the tree. Let the variable $x$ represent the length of the wire. Write an equation "
        "relating the three distances squared [ANS] and solve it for x [ANS].",
        R"(["15^2 + (x-9)^2 = x^2", "17"])", "none"},
+      // The distances asked apart from the equation are values of their own.
+      {"A tree is supported by a wire anchored in the ground 20 feet from the tree. The wire is 8 feet longer than "
+       "the height of the tree. Using the variable $x$ for the length of the wire, write the equation [ANS] and find x "
+       "and the three lengths [ANS].",
+       R"(["20^2 + (x-8)^2 = x^2", "29"])", "none"},
+      {"A tree is supported by a wire anchored in the ground 20 feet from the tree. The wire is 8 feet longer than "
+       "the height of the tree. Using the variable $x$ for the length of the wire, write the equation [ANS] and find "
+       "the three distances, x [ANS].",
+       R"(["20^2 + (x-8)^2 = x^2", "29"])", "none"},
   });
 }
 

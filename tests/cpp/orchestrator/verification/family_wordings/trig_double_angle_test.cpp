@@ -1500,6 +1500,17 @@ TEST(TrigDoubleAngleWordings, DecidesWhereItAsksForTheValuesOrATableIsCompleted)
       {"Complete the table for the angle a in degrees with sin(a)=-0.28 and cos(a) < 0.\n   cos(a) = ?      sin(2a) = "
        "?      cos(2a) = ?      tan(2a) = ?\n   Quadrant of 2a: ?",
        R"([-0.96, 0.5376, 0.8432, 0.637571, "I"])", "none"},
+      // Only a table is completed "for the angle a": asked for otherwise, the
+      // angle is a value of its own.
+      {"Solve for the angle a with sin(a)=0.6 and cos(a) < 0, then find cos(a), sin(2a), cos(2a), tan(2a) and the "
+       "quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", "none"},
+      {"Determine the value for the angle a with sin(a)=0.6 and cos(a) < 0, and find cos(a), sin(2a), cos(2a), "
+       "tan(2a) and the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", "none"},
+      {"Find it for the angle a with sin(a)=0.6 and cos(a) < 0, then cos(a), sin(2a), cos(2a), tan(2a) and the "
+       "quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", "none"},
       {"Given sin(a)=-0.28 and cos(a)>0, fill in:\n  a) cos(a) =\n  b) sin(2a) =\n  c) cos(2a) =\n  d) tan(2a) =\n"
        "  e) In which quadrant does 2a lie?",
        R"([0.96, -0.5376, 0.8432, -0.637571, "IV"])", "pass"},

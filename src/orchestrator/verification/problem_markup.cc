@@ -1464,8 +1464,8 @@ bool options_only_number(std::string_view options) {
 // Environments of lists and problem sets, whose \begin and \end go.
 constexpr std::string_view kLayoutEnvironments[] = {"enumerate", "itemize",  "problem", "problems", "question",
                                                     "questions", "exercise", "exercises", "parts",   "center",
-                                                    "framed",    "mdframed", "flushleft", "quote",   "document",
-                                                    "solution"};
+                                                    "framed",    "mdframed", "flushleft", "flushright", "quote",
+                                                    "document",  "solution"};
 // A document's class and packages ("\documentclass[11pt]{article}",
 // "\usepackage{amsmath,amssymb}"): they set how it is printed, not what it
 // says; a definition of a command ("\newcommand") stays.

@@ -168,6 +168,8 @@ TEST(ProblemFrame, TextAroundAProblemInOneOfTheFramesShapesIsAdmitted) {
           {"Calc II \u00b7 Integration techniques\n\n", "\n\n_Enter each value in its own box._"},
           {"ok quick sanity check before the quiz tmrw \U0001F605 ", " and i'm totally blanking lol"},
           {"", " i keep getting something different every time lol, thx!!"},
+          {"Been staring at it for ages. ", " Am I doing this right?"},
+          {"Percent question \u2013 am I doing this right?\n\n", ""},
       },
       true);
 }
@@ -185,6 +187,8 @@ TEST(ProblemFrame, ASentenceOfNoShapeAroundAProblemLeavesItToTheModelVerifier) {
           {"", "\n\n[2 + 2 marks] + 1"},
           {"help!! stuck on this for like an hour and 2 minutes\n", ""},
           {"", "\n\n[2 + 2 points]"},
+          {"", " Am I doing this right in base 5?"},
+          {"", " Am I doing this right to the nearest ten?"},
           {"ok chem/math crossover question in base 5 lol. ", ""},
           {"Sam and Priya are studying together in the library after school. ", ""},
           {"Arjun's teacher in Bengaluru gave him this problem: ", ""},

@@ -1752,6 +1752,10 @@ std::string without_dressing(std::string_view text) {
         if (close != std::string_view::npos &&
             (name != "begin" && name != "end" ? true : alignment || one_of(kLayoutEnvironments, environment))) {
           at = close + 1;
+          // A block that only lays out starts and ends a line of its own:
+          // what it holds never runs on into a number before or after it
+          // ("x <= 4\begin{flushright}2\end{flushright}" is not "x <= 42").
+          if ((name == "begin" || name == "end") && !alignment && !out.empty() && out.back() != '\n') out.push_back('\n');
           // A list's options ("\begin{enumerate}[(a)]") that only number its
           // items go; any other may print text ("\begin{framed}[Give your
           // answer in binary]", "[label=Give your answer in binary:]"),

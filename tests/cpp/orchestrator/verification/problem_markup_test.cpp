@@ -220,7 +220,10 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
        "\n\nFind x.\n\n"},
       // Data a page's script may read to change what it shows stays.
       {"<div data-unit=\"cm\"><p>Find x.</p></div>", "<div data-unit=\"cm\">\nFind x.\n\n"},
-      {"\\begin{flushright}\\textit{(5 points)}\\end{flushright}\nFind x.", "(5 points)\nFind x."},
+      {"\\begin{flushright}\\textit{(5 points)}\\end{flushright}\nFind x.", "(5 points)\n\nFind x."},
+      // A block that only lays out is a line of its own.
+      {"x <= 4\\begin{flushright}2\\end{flushright}", "x <= 4\n2\n"},
+      {"x <= 4\\begin{center}2\\end{center}7", "x <= 4\n2\n7"},
       {"<img src=\"a.png\"/>Find x.", "<img src=\"a.png\"/>Find x."},
       {"Thanks \U0001F64F\u2764\uFE0F!", "Thanks !"},
       // An emoji set apart between words ends a line; elsewhere it only goes.

@@ -1098,12 +1098,6 @@ TEST(SymbolicTwoPointSlopeWordings, DecidesWithAHintOnHowToWorkItOut) {
       {"**Find** the slope of the line passing through the points $(a, -2a + 9)$ and $(a + 2h, -2(a + 2h) + 9)$.\n> "
        "_Hint:_ compute $\\frac{y_2 - y_1}{x_2 - x_1}$ and simplify.",
        "-4", "fail"},
-      {"Find the slope of the line passing through the points (a, 7 - 2a) and (a + h, 7 - 2(a + h)).\n> Hint: "
-       "simplify the numerator first.",
-       "-2", "pass"},
-      {"Find the slope of the line passing through the points (a, 7 - 2a) and (a + h, 7 - 2(a + h)).\n> Hint: "
-       "simplify the numerator first.",
-       "2", "fail"},
       {"**Find** the slope of the line passing through the points $(a, -2a + 9)$ and $(a + 2h, -2(a + 2h) + 9)$.\n> "
        "_Hint:_ compute $\\frac{y_2 - y_1}{x_1 - x_2}$ and simplify.",
        "2", "none"},
@@ -1113,16 +1107,20 @@ TEST(SymbolicTwoPointSlopeWordings, DecidesWithAHintOnHowToWorkItOut) {
       {"Find the slope of the line passing through the points (a, 7 - 2a) and (a + h, 7 - 2(a + h)).\n> Hint: "
        "simplify the numerator first, then divide by 2.",
        "-1", "none"},
-      // What follows the numerator's hint may ask for the numerator.
+      // A hint on the numerator names a value of its own: what follows it
+      // may ask for it.
+      {"Find the slope of the line passing through the points (a, 7 - 2a) and (a + h, 7 - 2(a + h)).\n> Hint: "
+       "simplify the numerator first.",
+       "-2", "none"},
       {"Find the slope of the line passing through the points (a, 3a + 2) and (a + h, 3(a + h) + 2). Hint: simplify "
        "the numerator first and give it.",
        "3", "none"},
       {"Find the slope of the line passing through the points (a, 3a + 2) and (a + h, 3(a + h) + 2). Simplify the "
        "numerator first and enter it.",
        "3", "none"},
-      {"Find the slope of the line passing through the points (a, 3a + 2) and (a + h, 3(a + h) + 2). (Hint: simplify "
-       "the numerator first.)",
-       "3", "pass"},
+      {"Find the slope of the line passing through the points (a, 3a + 2) and (a + h, 3(a + h) + 2). (Simplify the "
+       "numerator first.) Give it.",
+       "3", "none"},
       {"Find the slope of the line passing through the points (a, 7 - 2a) and (a + h, 7 - 2(a + h)).\n> Hint: use the "
        "slope formula with h = 1.",
        "-2", "none"},

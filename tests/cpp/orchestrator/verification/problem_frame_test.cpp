@@ -170,6 +170,15 @@ TEST(ProblemFrame, TextAroundAProblemInOneOfTheFramesShapesIsAdmitted) {
           {"", " i keep getting something different every time lol, thx!!"},
           {"Been staring at it for ages. ", " Am I doing this right?"},
           {"Percent question \u2013 am I doing this right?\n\n", ""},
+          // A box's edge drawn in text, a table's rows to an equation named
+          // as a topic, a direction to set up a system or to simplify as far
+          // as possible, thanks for tutoring.
+          {"+----------------------+\n", "\n+----------------------+"},
+          {"Linear Functions \u2014 Tables to Equations\n\n", ""},
+          {"## Practice: tables to equations\n\n", ""},
+          {"Directions: Set up a system and solve.\n\n", ""},
+          {"Simplify as far as possible.\n\n", ""},
+          {"", "\n\nThanks again for tutoring me last week."},
       },
       true);
 }
@@ -315,6 +324,14 @@ TEST(ProblemFrame, ASentenceOfNoShapeAroundAProblemLeavesItToTheModelVerifier) {
           {"Algebra question - I'm confused, answer in cents\n\n", ""},
           {"Remember to work inside parentheses first and round.\n", ""},
           {"", "\nBack: \u2026 then double it"},
+          // The same shapes carrying a word that changes the answer.
+          {"+--- in base 5 ---+\n", "\n+----------------------+"},
+          {"+----------------------+\n", "\n+-----5-----+"},
+          {"Tables to Percentages\n\n", ""},
+          {"Linear Functions \u2014 Tables to Equations in Base Five\n\n", ""},
+          {"Directions: Set up a system and solve, rounding to the nearest ten.\n\n", ""},
+          {"Simplify as far as possible, then double it.\n\n", ""},
+          {"", "\n\nThanks again for tutoring me in base 5."},
       },
       false);
 }

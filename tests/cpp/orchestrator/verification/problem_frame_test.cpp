@@ -170,10 +170,11 @@ TEST(ProblemFrame, TextAroundAProblemInOneOfTheFramesShapesIsAdmitted) {
           {"", " i keep getting something different every time lol, thx!!"},
           {"Been staring at it for ages. ", " Am I doing this right?"},
           {"Percent question \u2013 am I doing this right?\n\n", ""},
-          // A box's edge drawn in text, a table's rows to an equation named
+          // A box's edge or an empty box drawn in text, a table's rows to an equation named
           // as a topic, a direction to set up a system or to simplify as far
           // as possible, thanks for tutoring.
           {"+----------------------+\n", "\n+----------------------+"},
+          {"", "\n\n+----------+\n|          |\n+----------+"},
           {"Linear Functions \u2014 Tables to Equations\n\n", ""},
           {"## Practice: tables to equations\n\n", ""},
           {"Directions: Set up a system and solve.\n\n", ""},
@@ -327,6 +328,8 @@ TEST(ProblemFrame, ASentenceOfNoShapeAroundAProblemLeavesItToTheModelVerifier) {
           // The same shapes carrying a word that changes the answer.
           {"+--- in base 5 ---+\n", "\n+----------------------+"},
           {"+----------------------+\n", "\n+-----5-----+"},
+          {"", "\n\n+----------+\n| in base 5 |\n+----------+"},
+          {"", "\n\n+----------+\n|    15    |\n+----------+"},
           {"Tables to Percentages\n\n", ""},
           {"Linear Functions \u2014 Tables to Equations in Base Five\n\n", ""},
           {"Directions: Set up a system and solve, rounding to the nearest ten.\n\n", ""},

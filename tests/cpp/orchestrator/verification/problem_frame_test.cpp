@@ -180,6 +180,8 @@ TEST(ProblemFrame, TextAroundAProblemInOneOfTheFramesShapesIsAdmitted) {
           {"Directions: Set up a system and solve.\n\n", ""},
           {"Simplify as far as possible.\n\n", ""},
           {"", "\n\nThanks again for tutoring me last week."},
+          // That the askers can't agree on the answer.
+          {"hey quick one lol, ", " we can't agree on the answer \U0001F605"},
       },
       true);
 }
@@ -335,6 +337,8 @@ TEST(ProblemFrame, ASentenceOfNoShapeAroundAProblemLeavesItToTheModelVerifier) {
           {"Directions: Set up a system and solve, rounding to the nearest ten.\n\n", ""},
           {"Simplify as far as possible, then double it.\n\n", ""},
           {"", "\n\nThanks again for tutoring me in base 5."},
+          {"", " we can't agree on the answer in base 5 \U0001F605"},
+          {"", " we can't agree on the answer to the next one \U0001F605"},
       },
       false);
 }

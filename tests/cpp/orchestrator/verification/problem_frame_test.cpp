@@ -182,6 +182,12 @@ TEST(ProblemFrame, TextAroundAProblemInOneOfTheFramesShapesIsAdmitted) {
           {"", "\n\nThanks again for tutoring me last week."},
           // That the askers can't agree on the answer.
           {"hey quick one lol, ", " we can't agree on the answer \U0001F605"},
+          // Who is stuck and why, when the lab is, a request for the answer.
+          {"hiii sorry to spam the group chat \U0001F648 chem lab prep question and I have no clue:\n\n",
+           "\n\nanyone?? lab is tomorrow morning"},
+          {"I missed class on Friday and I'm stuck on the homework.\n\n", ""},
+          {"Kemi was stuck on the last question of tonight's sheet and I'm afraid I couldn't help her much either. It reads: ",
+           "\n\nCould you let us know the answer so she can check her working?"},
       },
       true);
 }
@@ -339,6 +345,13 @@ TEST(ProblemFrame, ASentenceOfNoShapeAroundAProblemLeavesItToTheModelVerifier) {
           {"", "\n\nThanks again for tutoring me in base 5."},
           {"", " we can't agree on the answer in base 5 \U0001F605"},
           {"", " we can't agree on the answer to the next one \U0001F605"},
+          {"", "\n\nanyone?? lab is tomorrow morning, round to the nearest ten"},
+          {"sorry to spam the group chat in base 5 \U0001F648\n\n", ""},
+          {"I missed class on Friday and I'm stuck on the homework in base 5.\n\n", ""},
+          {"Kemi was stuck on the last question of tonight's sheet, written in base 5. It reads: ", ""},
+          {"Kemi was stuck on twice this one. ", ""},
+          {"", "\n\nCould you let us know the answer in base 5?"},
+          {"", "\n\nCould you let us know the answer to the next one?"},
       },
       false);
 }

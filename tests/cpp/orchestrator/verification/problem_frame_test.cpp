@@ -186,6 +186,8 @@ TEST(ProblemFrame, TextAroundAProblemInOneOfTheFramesShapesIsAdmitted) {
           {"hiii sorry to spam the group chat \U0001F648 chem lab prep question and I have no clue:\n\n",
            "\n\nanyone?? lab is tomorrow morning"},
           {"I missed class on Friday and I'm stuck on the homework.\n\n", ""},
+          // A post's tags with a field of its head after them.
+          {"#maths #BIDMAS  deck: mental arithmetic\n\n", ""},
           {"Kemi was stuck on the last question of tonight's sheet and I'm afraid I couldn't help her much either. It reads: ",
            "\n\nCould you let us know the answer so she can check her working?"},
       },
@@ -350,6 +352,9 @@ TEST(ProblemFrame, ASentenceOfNoShapeAroundAProblemLeavesItToTheModelVerifier) {
           {"I missed class on Friday and I'm stuck on the homework in base 5.\n\n", ""},
           {"Kemi was stuck on the last question of tonight's sheet, written in base 5. It reads: ", ""},
           {"Kemi was stuck on twice this one. ", ""},
+          {"#maths #BIDMAS  deck: mental arithmetic in base 5\n\n", ""},
+          {"#maths #BIDMAS  deck: rounding to tenths\n\n", ""},
+          {"#maths #BIDMAS  deck: in percent\n\n", ""},
           {"", "\n\nCould you let us know the answer in base 5?"},
           {"", "\n\nCould you let us know the answer to the next one?"},
       },

@@ -188,6 +188,7 @@ TEST(ProblemFrame, TextAroundAProblemInOneOfTheFramesShapesIsAdmitted) {
           {"I missed class on Friday and I'm stuck on the homework.\n\n", ""},
           // A post's tags with a field of its head after them.
           {"#maths #BIDMAS  deck: mental arithmetic\n\n", ""},
+          {"", "\n\n#maths #BIDMAS  deck: mental arithmetic"},
           {"Kemi was stuck on the last question of tonight's sheet and I'm afraid I couldn't help her much either. It reads: ",
            "\n\nCould you let us know the answer so she can check her working?"},
       },
@@ -355,6 +356,9 @@ TEST(ProblemFrame, ASentenceOfNoShapeAroundAProblemLeavesItToTheModelVerifier) {
           {"#maths #BIDMAS  deck: mental arithmetic in base 5\n\n", ""},
           {"#maths #BIDMAS  deck: rounding to tenths\n\n", ""},
           {"#maths #BIDMAS  deck: in percent\n\n", ""},
+          {"", "\n\n#maths #BIDMAS  deck: mental arithmetic in base 5"},
+          {"", "\n\n#maths #BIDMAS  deck: rounding"},
+          {"", "\n\n#maths #BIDMAS #percent"},
           {"", "\n\nCould you let us know the answer in base 5?"},
           {"", "\n\nCould you let us know the answer to the next one?"},
       },

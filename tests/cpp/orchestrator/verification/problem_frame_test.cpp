@@ -353,6 +353,7 @@ TEST(ProblemFrame, ASentenceOfNoShapeAroundAProblemLeavesItToTheModelVerifier) {
           {"I missed class on Friday and I'm stuck on the homework in base 5.\n\n", ""},
           {"Kemi was stuck on the last question of tonight's sheet, written in base 5. It reads: ", ""},
           {"Kemi was stuck on twice this one. ", ""},
+          {"", " Money was lost."},
           {"#maths #BIDMAS  deck: mental arithmetic in base 5\n\n", ""},
           {"#maths #BIDMAS  deck: rounding to tenths\n\n", ""},
           {"#maths #BIDMAS  deck: in percent\n\n", ""},

@@ -189,8 +189,7 @@ TEST(ProblemFrame, TextAroundAProblemInOneOfTheFramesShapesIsAdmitted) {
           // A post's tags with a field of its head after them.
           {"#maths #BIDMAS  deck: mental arithmetic\n\n", ""},
           {"", "\n\n#maths #BIDMAS  deck: mental arithmetic"},
-          {"Kemi was stuck on the last question of tonight's sheet and I'm afraid I couldn't help her much either. It reads: ",
-           "\n\nCould you let us know the answer so she can check her working?"},
+          {"", "\n\nCould you let us know the answer so she can check her working?"},
       },
       true);
 }
@@ -353,6 +352,10 @@ TEST(ProblemFrame, ASentenceOfNoShapeAroundAProblemLeavesItToTheModelVerifier) {
           {"I missed class on Friday and I'm stuck on the homework in base 5.\n\n", ""},
           {"Kemi was stuck on the last question of tonight's sheet, written in base 5. It reads: ", ""},
           {"Kemi was stuck on twice this one. ", ""},
+          // A name may be the problem's own object; a term may be the one asked.
+          {"Wheel was stuck. ", ""},
+          {"Term: 5\n", ""},
+          {"#algebra #sequences  term: 5\n", ""},
           {"", " Money was lost."},
           {"#maths #BIDMAS  deck: mental arithmetic in base 5\n\n", ""},
           {"#maths #BIDMAS  deck: rounding to tenths\n\n", ""},

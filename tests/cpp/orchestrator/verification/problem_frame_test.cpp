@@ -355,6 +355,7 @@ TEST(ProblemFrame, ASentenceOfNoShapeAroundAProblemLeavesItToTheModelVerifier) {
           // A name may be the problem's own object; a term may be the one asked.
           {"Wheel was stuck. ", ""},
           {"Term: 5\n", ""},
+          {"To: percent\n", ""},
           {"#algebra #sequences  term: 5\n", ""},
           {"", " Money was lost."},
           {"#maths #BIDMAS  deck: mental arithmetic in base 5\n\n", ""},

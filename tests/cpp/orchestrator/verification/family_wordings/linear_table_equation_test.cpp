@@ -1121,6 +1121,9 @@ TEST(LinearTableEquationWordings, DecidesWhereTheEquationRelatesYAndX) {
        "function.\n\nx | y\n0 | 4\n3 | 10\n6 | 16\n9 | 22\n\nFind the linear equation relating y and x. Write your "
        "answer in slope-intercept form.\n\n[Total: three marks]",
        R"("y=2x+4")", {R"("y=4x+2")"}},
+      {"The table shows a linear relationship. Write a linear equation that relates the y-values to the "
+       "x-values.\n\nx | y\n0 | 4\n1 | 7\n2 | 10\n3 | 13",
+       R"("y=3x+4")", {R"("y=4x+3")"}},
   });
 }
 
@@ -1133,6 +1136,9 @@ TEST(LinearTableEquationWordings, WithdrawsWhereTheEquationRelatesAnother) {
       {"The table shows some x-values and y-values of a linear function.\n\nx | y\n0 | 4\n3 | 10\n6 | 16\n\nFind "
        "the linear equation relating y and x squared.",
        R"("y=2x+4")"},
+      {"The table shows a linear relationship. Write a linear equation that relates the y-values to the x-values "
+       "squared.\n\nx | y\n0 | 4\n1 | 7\n2 | 10\n3 | 13",
+       R"("y=3x+4")"},
   });
 }
 

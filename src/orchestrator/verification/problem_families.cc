@@ -997,6 +997,21 @@ bool numbers_the_noun(const TemplateCapture& noun, const TemplateCapture& number
   return number.start >= noun.end && number.start - noun.end <= 3;
 }
 
+// Whether a label's number stands right after the noun of a sheet or of a
+// part of a course, which holds many items ("Worksheet 2", "Unit 4",
+// "Practice 2", "Lesson 3").
+bool numbers_a_sheet(const TemplateMatch& read, const TemplateCapture& number) {
+  constexpr std::string_view kSheets[] = {"section", "paper",    "chapter", "unit",     "lesson",     "set",
+                                          "level",   "module",   "worksheet", "sheet",  "quiz",       "test",
+                                          "homework", "assignment", "practice", "week", "wk",         "day",
+                                          "session", "lecture",  "deck",    "page",     "pg",         "activity",
+                                          "drill",   "station",  "stage",   "version"};
+  return std::ranges::any_of(read.all("label_noun"), [&](const TemplateCapture* noun) {
+    return numbers_the_noun(*noun, number) &&
+           std::ranges::find(kSheets, core::ascii_lower(read.text_of(*noun))) != std::end(kSheets);
+  });
+}
+
 // Whether a label's number follows a question's or a problem's noun
 // ("Question 3.2", "Q3.1"): it numbers that one, not a section.
 bool after_a_question_noun(const TemplateMatch& read, const TemplateCapture& label) {
@@ -1109,7 +1124,8 @@ bool numbers_the_one_item(const TemplateMatch& read, std::string_view lowered, s
   const TemplateCapture* core = read.first("core");
   if (named == nullptr || core == nullptr || label.start < named->end || label.start > lowered.size()) return false;
   const auto elsewhere = [&](const TemplateCapture* other) {
-    return other->start >= named->end || (other->end <= named->start && !numbers_a_section(read.text_of(*other)));
+    return other->start >= named->end || (other->end <= named->start && !numbers_a_section(read.text_of(*other)) &&
+                                          !numbers_a_sheet(read, *other));
   };
   if (std::ranges::count_if(read.all("label_number"), elsewhere) != 1 || numbered_lines(written) != 1) return false;
   // Nothing around a problem after it, inside the item: "Exercise sixteen:",

@@ -116,6 +116,14 @@ std::size_t html_break_at(std::string_view text, std::size_t i) noexcept {
   return j < text.size() && text[j] == '>' ? j + 1 - i : 0;
 }
 
+// Whether `text` ends in a currency sign on its last line, blanks after it
+// aside ("Answer: $ ").
+bool ends_in_currency_sign(std::string_view text) noexcept {
+  std::string_view kept = text;
+  while (!kept.empty() && (kept.back() == ' ' || kept.back() == '\t')) kept.remove_suffix(1);
+  return kept.ends_with('$') || kept.ends_with("\u00a3") || kept.ends_with("\u20ac");
+}
+
 // The length of a dotted answer line at `i` (five points or more, or two
 // ellipses or more, blanks between them allowed), or 0.
 std::size_t dotted_line_at(std::string_view text, std::size_t i) noexcept {
@@ -1013,7 +1021,9 @@ std::string without_layout(std::string_view text) {
       continue;
     }
     if (const std::size_t n = dotted_line_at(text, i); n > 0 && !(i > 0 && is_ascii_digit(text[i - 1]))) {
-      out.push_back(' ');
+      // After a currency sign the dots are the line its amount is written on
+      // ("Answer: $ ........."): a line to write, as "____" is, beside the sign.
+      out.append(ends_in_currency_sign(out) ? "____" : " ");
       i += n;
       after_dots = true;
       continue;

@@ -1362,10 +1362,10 @@ TEST(ProblemFrame, ADirectionWorksOnWhatItNamesByItsNoun) {
 
 TEST(ProblemFrame, ASheetsDirectionNamesTheOneItemNumberedAfterIt) {
   // A sheet's direction on a line of its own is said of every item on it:
-  // the one item numbered after it is the one asked. Another item, a
-  // number before the direction, a direction running on over two lines or
-  // a number after the item may part the direction from another item's
-  // data.
+  // the one item numbered after it is the one asked. The number of the sheet
+  // or the unit above it numbers no item. Another item, an item's number
+  // before the direction, a direction running on over two lines or a number
+  // after the item may part the direction from another item's data.
   constexpr std::string_view kDirection =
       "Directions: Circle every choice that is equivalent to the given expression, then write the letter(s) in the "
       "box.\n\n";
@@ -1384,7 +1384,11 @@ TEST(ProblemFrame, ASheetsDirectionNamesTheOneItemNumberedAfterIt) {
        "120", "pass"},
       {sheet("", "\n\n9. Given expression: \\frac{x}{x+2}\n   A. \\frac{2x}{2x+4}\n   Letters: [ANS]"), R"("BD")",
        "none"},
+      {sheet("Rational Expressions - Practice 2\n", ""), R"("BD")", "pass"},
+      {sheet("Worksheet 3\nUnit 4, Lesson 2\n", ""), R"("BD")", "pass"},
+      {sheet("Worksheet 3\n", ""), R"("B")", "fail"},
       {sheet("Exercise 5\n", ""), R"("BD")", "none"},
+      {sheet("Worksheet 3, Question 5\n", ""), R"("BD")", "none"},
       {sheet("", "\n9."), R"("BD")", "none"},
       {"Directions: Circle every choice that is equivalent to the given expression.\nWrite the letter(s) in the "
        "box.\n\n" + std::string(kItem),
@@ -2025,7 +2029,14 @@ TEST(ProblemFrame, SignOffsHelpRequestsAndAnswerFieldsAroundAProblemAreAdmitted)
   // problem turned. A word of a class, a cut-off line or a field that shows
   // words still withdraws.
   const std::string table = "Find the linear equation for the x-values and y-values in the table:\n1 5\n2 7\n3 9\n";
+  const std::string priced =
+      "A concert ticket now sells for $84. This price is 40 percent higher than the original price. Find the "
+      "original price of the ticket.\n\n";
   expect_generic({
+      // A dotted line to write the amount on after the price's own sign.
+      {priced + "Answer: $ ....................", "60", "pass"},
+      {priced + "Answer: $ ....................", "84", "fail"},
+      {priced + "Answer: \u20ac ....................", "60", "none"},
       {"What is 2 + 3*4?\n\nThanks,", "14", "pass"},
       {"What is 2 + 3*4?\n\nBest wishes,", "14", "pass"},
       {"What is 2 + 3*4?\n\nThanks and,", "14", "none"},
@@ -2170,6 +2181,8 @@ TEST(ProblemFrame, CardSidesRulesPlatformButtonsAndHowOneFeelsAroundAProblemAreA
       // A note on a card's side in the card's own words; another word in it
       // withdraws.
       {"What is 2 + 3*4?\n(flip card to check your answer)", "14", "pass"},
+      {"What is 2 + 3*4?\nBack: (flip to check your work)", "14", "pass"},
+      {"What is 45/4?\nBack: (flip to check your rounding)", "11.25", "none"},
       {"What is 2 + 3*4?\nA: (say it out loud, then flip)", "14", "pass"},
       {"What is 2 + 3*4?\n\u2014 solve, then flip \u2014", "14", "pass"},
       {"What is 2 + 3*4?\nBACK: (solve first)", "14", "pass"},
@@ -2201,6 +2214,8 @@ TEST(ProblemFrame, CardSidesRulesPlatformButtonsAndHowOneFeelsAroundAProblemAreA
       // source names is named by its own words.
       {"SECTION C: Arithmetic (hint: Pharo)\nWhat is 2 + 3*4?", "14", "none"},
       {"(Hint: a quick sketch often helps.)\nWhat is 2 + 3*4?", "14", "pass"},
+      {"What is 2 + 3*4?\n\n\n(space for working)", "14", "pass"},
+      {"What is 45/4?\n\n(space for working in cents)", "11.25", "none"},
       {"So there's this problem in my Pharo book: what is 2 + 3*4?", "14", "none"},
       {"So there's this problem in my German textbook: what is 1.000 + 2.000?", "3", "none"},
       {"My Pharo book asks: \"What is 2 + 3*4?\" [ANS]", "14", "none"},
@@ -2208,6 +2223,8 @@ TEST(ProblemFrame, CardSidesRulesPlatformButtonsAndHowOneFeelsAroundAProblemAreA
       // The sheet it is on, named by its own words; being stuck on the last one.
       {"On the practice set, could you check this question? It reads: What is 2 + 3*4?", "14", "pass"},
       {"On the Pharo practice set, could you check this question? It reads: What is 2 + 3*4?", "14", "none"},
+      {"For the practice set, I'm not sure how to approach this one: What is 2 + 3*4?", "14", "pass"},
+      {"For the Pharo practice set, I'm not sure how to approach this one: What is 2 + 3*4?", "14", "none"},
       {"I was stuck on the last homework question: What is 2 + 3*4?", "14", "pass"},
       {"I was stuck on the last homework question in binary: What is 2 + 3*4?", "14", "none"},
       {"What is 2 + 3*4?\n(from the OpenStax textbook)", "14", "none"},

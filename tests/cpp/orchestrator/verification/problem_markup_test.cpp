@@ -97,6 +97,11 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
       // dotted line.
       {"Find x.\n.......................... (3)", "Find x.\n"},
       {"A = ............ [ANS]", "A =   [ANS]"},
+      // After a currency sign on its line the dots are the line its amount is
+      // written on.
+      {"Answer: $ ....................", "Answer: $ ____"},
+      {"Answer: \u00a3........", "Answer: \u00a3____"},
+      {"It costs $\n..........", "It costs $\n "},
       {"What is 4*5?   [1]", "What is 4*5?"},
       {"(a) Find x. [2]\n(b) Find y. [3]", "(a) Find x.\n(b) Find y."},
       // What is no margin mark stays: an ellipsis, a number of an equation,

@@ -62,6 +62,13 @@ TEST(ProblemFrame, TextAroundAProblemInOneOfTheFramesShapesIsAdmitted) {
           {"<section class=\"question\" data-marks=\"3\"><p>Evaluate the expression, remembering that multiplication and "
            "division are carried out before addition and subtraction.</p><p>",
            "</p></section>"},
+          // The order of operations restated step by step, by the operations'
+          // names or by their verbs.
+          {"Work inside parentheses first, then multiply and divide from left to right, then add and subtract.\n", ""},
+          {"Recall the convention: brackets first, then powers, then multiplication and division from left to right, "
+           "and last of all addition and subtraction.\n",
+           ""},
+          {"", "\nRemember: powers first, then multiplication and division, then addition and subtraction."},
           {"Paper 2 (Calculator)\nQuestion 8\n", "\n\nEND OF QUESTION"},
           {"Skill Builder. ", ""},
           {"Order of operations again - ", ""},
@@ -321,6 +328,10 @@ TEST(ProblemFrame, ASentenceOfNoShapeAroundAProblemLeavesItToTheModelVerifier) {
           {"Remember that addition and subtraction are carried out before multiplication and division.\n", ""},
           {"Remember that multiplication and division are carried out before addition and subtraction, working from "
            "right to left.\n",
+           ""},
+          {"Work inside parentheses first, then add and subtract, then multiply and divide.\n", ""},
+          {"Remember: powers first, then multiplication and division, then addition and subtraction from right to "
+           "left.\n",
            ""},
           {"Exercises 31-36 in binary\n\n", ""},
           // A source that names the problem's place, where a label names another.

@@ -999,13 +999,12 @@ bool numbers_the_noun(const TemplateCapture& noun, const TemplateCapture& number
 
 // Whether a label's number stands right after the noun of a sheet or of a
 // part of a course, which holds many items ("Worksheet 2", "Unit 4",
-// "Practice 2", "Lesson 3").
+// "Practice 2", "Lesson 3"); never a day's or a week's, which a problem may
+// count in ("Day 3").
 bool numbers_a_sheet(const TemplateMatch& read, const TemplateCapture& number) {
-  constexpr std::string_view kSheets[] = {"section", "paper",    "chapter", "unit",     "lesson",     "set",
-                                          "level",   "module",   "worksheet", "sheet",  "quiz",       "test",
-                                          "homework", "assignment", "practice", "week", "wk",         "day",
-                                          "session", "lecture",  "deck",    "page",     "pg",         "activity",
-                                          "drill",   "station",  "stage",   "version"};
+  constexpr std::string_view kSheets[] = {"section",  "paper",    "chapter", "unit",     "lesson",     "set",
+                                          "module",   "worksheet", "sheet",  "quiz",     "test",       "homework",
+                                          "assignment", "practice", "lecture", "deck",   "activity",   "drill"};
   return std::ranges::any_of(read.all("label_noun"), [&](const TemplateCapture* noun) {
     return numbers_the_noun(*noun, number) &&
            std::ranges::find(kSheets, core::ascii_lower(read.text_of(*noun))) != std::end(kSheets);

@@ -1400,6 +1400,7 @@ TEST(ProblemFrame, ASheetsDirectionNamesTheOneItemNumberedAfterIt) {
       {sheet("Worksheet 3\n", ""), R"("B")", "fail"},
       {sheet("Exercise 5\n", ""), R"("BD")", "none"},
       {sheet("Worksheet 3, Question 5\n", ""), R"("BD")", "none"},
+      {sheet("Day 3\n", ""), R"("BD")", "none"},
       {sheet("", "\n9."), R"("BD")", "none"},
       {"Directions: Circle every choice that is equivalent to the given expression.\nWrite the letter(s) in the "
        "box.\n\n" + std::string(kItem),
@@ -2196,6 +2197,8 @@ TEST(ProblemFrame, CardSidesRulesPlatformButtonsAndHowOneFeelsAroundAProblemAreA
       {"What is 45/4?\nBack: (flip to check your rounding)", "11.25", "none"},
       {"Card front \u2014 Arithmetic\nWhat is 2 + 3*4?\n\nCard back \u2014 (hidden)", "14", "pass"},
       {"What is 2 + 3*4?\nBack: (order of operations)", "14", "pass"},
+      {"Find the linear equation for the x-values and y-values in the table:\n1 5\n2 7\n3 9\nBack: (slope)",
+       "\"y=2x+3\"", "none"},
       {"What is 45/4?\nCard back \u2014 (rounded)", "11.25", "none"},
       {"What is 45/4?\nBack: (order of operations, in cents)", "11.25", "none"},
       {"What is 2 + 3*4?\nA: (say it out loud, then flip)", "14", "pass"},

@@ -1035,10 +1035,11 @@ bool labels_agree_with_named_items(const TemplateMatch& read) {
       return label->start >= named->start && label->end <= named->end;
     };
     const auto after = [named](const TemplateCapture* label) { return label->start >= named->end; };
-    // Before it, a label that numbers no section numbers the problem named
-    // ("Question 3. ... I'm stuck on question 5." names another).
+    // Before it, a label that numbers no section and no sheet numbers the
+    // problem named ("Question 3. ... I'm stuck on question 5." names
+    // another; "Worksheet 2" does not).
     const auto item_before = [&](const TemplateCapture* label) {
-      return label->end <= named->start &&
+      return label->end <= named->start && !numbers_a_sheet(read, *label) &&
              (!numbers_a_section(read.text_of(*label)) || after_a_question_noun(read, *label));
     };
     // A question's label before it in a numeral or in words ("Question iv.",

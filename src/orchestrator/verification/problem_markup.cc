@@ -116,12 +116,12 @@ std::size_t html_break_at(std::string_view text, std::size_t i) noexcept {
   return j < text.size() && text[j] == '>' ? j + 1 - i : 0;
 }
 
-// Whether `text` ends in a currency sign on its last line, blanks after it
-// aside ("Answer: $ ").
-bool ends_in_currency_sign(std::string_view text) noexcept {
-  std::string_view kept = text;
-  while (!kept.empty() && (kept.back() == ' ' || kept.back() == '\t')) kept.remove_suffix(1);
-  return kept.ends_with('$') || kept.ends_with("\u00a3") || kept.ends_with("\u20ac");
+// The currency sign `text` ends in on its last line, blanks after it aside
+// ("Answer: $ "): '$', another ("\u00a3", "\u20ac"), or none.
+char ends_in_currency_sign(std::string_view text) noexcept {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  if (text.ends_with('$')) return '$';
+  return text.ends_with("\u00a3") || text.ends_with("\u20ac") ? 'c' : '\0';
 }
 
 // The length of a dotted answer line at `i` (five points or more, or two
@@ -904,6 +904,20 @@ std::string without_layout(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   bool after_dots = false;  // a dotted line was taken out, only blanks since
+  // The dollar signs on the line of `at`, counted once for each line asked.
+  struct LineCount {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    std::size_t count = 0;
+  } dollars;
+  const auto dollars_on_line = [&](std::size_t at) {
+    if (dollars.end == 0 || at < dollars.start || at >= dollars.end) {
+      dollars.start = text.rfind('\n', at) + 1;  // npos + 1 is 0
+      dollars.end = std::min(text.find('\n', at), text.size());
+      dollars.count = static_cast<std::size_t>(std::ranges::count(text.substr(dollars.start, dollars.end - dollars.start), '$'));
+    }
+    return dollars.count;
+  };
   // Where a forum's handle ("u/name") written last ends; a handle goes on
   // only while nothing else was written after it.
   std::size_t handle_end = std::string::npos;
@@ -1023,7 +1037,10 @@ std::string without_layout(std::string_view text) {
     if (const std::size_t n = dotted_line_at(text, i); n > 0 && !(i > 0 && is_ascii_digit(text[i - 1]))) {
       // After a currency sign the dots are the line its amount is written on
       // ("Answer: $ ........."): a line to write, as "____" is, beside the sign.
-      out.append(ends_in_currency_sign(out) ? "____" : " ");
+      // A dollar sign is one only where no other stands on the line: two may
+      // enclose LaTeX's inline mathematics ("$ ........ and $ ........").
+      const char sign = ends_in_currency_sign(out);
+      out.append(sign == 'c' || (sign == '$' && dollars_on_line(i) == 1) ? "____" : " ");
       i += n;
       after_dots = true;
       continue;

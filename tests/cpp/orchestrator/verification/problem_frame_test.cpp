@@ -591,6 +591,12 @@ TEST(ProblemFrame, TalkOrAnAppsLineThatChangesTheAnswerLeavesItToTheModelVerifie
   // question that asks for something else.
   expect_around(
       {
+          // "the one" or "that one" alone may point at another problem.
+          {"I did this one. Can you do the one on page 40?\n", ""},
+          {"(can you do that quiz one)\n", ""},
+          {"Could you do that review one?\n", ""},
+          {"", "\nCan you show me the one from the lecture?"},
+          {"", "\nCould you check the one in my notes?"},
           {"", "\nStudent: I think it's about 5."},
           {"Thank you for the extra practice problems in base 5.\n\n", ""},
           {"", " I've been at this for an hour in base 5."},
@@ -1245,6 +1251,9 @@ TEST(ProblemFrame, AnItemsNumberAfterTheDirectionForItsRangeNumbersTheOneItem) {
       {"Exercises 1.6\nIn Exercises 13\u201318, identify the exponent and the coefficient.\n\n13. The graph of y=7x is a "
        "power function. exponent=[ANS], coefficient=[ANS]",
        R"(["1", "7"])", "pass"},
+      {with("Unit 4, Worksheet 2\nIn Exercises 13\u201318, find the partial fraction decomposition.\n\n15. "), right,
+       "pass"},
+      {with("Question 2\nIn Exercises 13\u201318, find the partial fraction decomposition.\n\n15. "), right, "none"},
       {with("In Exercises 13\u201318, find the partial fraction decomposition.\n\n19. "), right, "none"},
       {with("Find the partial fraction decomposition.\n\n15. "), right, "none"},
       {with("In Exercises 13\u201318, find the partial fraction decomposition.\n\n(14)\n15. "), right, "none"},
@@ -2049,6 +2058,9 @@ TEST(ProblemFrame, SignOffsHelpRequestsAndAnswerFieldsAroundAProblemAreAdmitted)
       {priced + "Answer: $ ....................", "60", "pass"},
       {priced + "Answer: $ ....................", "84", "fail"},
       {priced + "Answer: \u20ac ....................", "60", "none"},
+      {"A wheel makes one complete revolution every 30 seconds. How many degrees does it turn per second, and how "
+       "many seconds does it take to turn 180 degrees?\n$ .......... and $ ..........",
+       "[12, 15]", "none"},
       {"What is 2 + 3*4?\n\nThanks,", "14", "pass"},
       {"What is 2 + 3*4?\n\nBest wishes,", "14", "pass"},
       {"What is 2 + 3*4?\n\nThanks and,", "14", "none"},
@@ -2470,6 +2482,7 @@ TEST(ProblemFrame, AWordThatLeadsOnBeforeACourtesyOrATitleAfterTheProblemLeavesI
       {"What is 2 + 3*4?\nMy teacher said so", "14", "pass"},
       {"What is 2 + 3*4?\nI'm hoping so", "14", "pass"},
       {"What is 2 + 3*4?\nthis is the one I'm stuck on pls help", "14", "pass"},
+      {"Can you help with the one below?\nWhat is 2 + 3*4?", "14", "pass"},
       {compound + ".\nI have to hand it in", "\"(-infinity, 4]\"", "pass"},
       {"What is 2 + 3*4?\nThanks for that", "14", "pass"},
       {"What is 2 + 3*4?\nI keep missing something but I don't know where.", "14", "pass"},

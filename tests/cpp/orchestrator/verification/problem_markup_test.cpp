@@ -102,6 +102,8 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
       {"Answer: $ ....................", "Answer: $ ____"},
       {"Answer: \u00a3........", "Answer: \u00a3____"},
       {"It costs $\n..........", "It costs $\n "},
+      // Two dollar signs on a line may enclose inline mathematics.
+      {"Rate: $ .......... and $ ..........", "Rate:    and   "},
       {"What is 4*5?   [1]", "What is 4*5?"},
       {"(a) Find x. [2]\n(b) Find y. [3]", "(a) Find x.\n(b) Find y."},
       // What is no margin mark stays: an ellipsis, a number of an equation,

@@ -1523,5 +1523,34 @@ TEST(EquivalentExpressionLettersWordings, DecidesWhereTheChoicesAreListedOrTheBo
   });
 }
 
+TEST(EquivalentExpressionLettersWordings, DecidesOnWhatTheQuestionAskedAndWhatWeHadToType) {
+  expect_generic({
+      // "the question asked ..., and we had to type the letters", "lol".
+      {"the question asked which answers are equivalent to the expression \\frac{2x}{x+4}, and we had to type the "
+       "letter(s): A. \\frac{4x}{2x+8} B. \\frac{2}{5} C. \\frac{x}{x+2} D. \\frac{6x}{3x+12} [ANS]",
+       R"j("AD")j", "pass"},
+      {"the question asked which answers are equivalent to the expression \\frac{2x}{x+4}, and we had to type the "
+       "letter(s): A. \\frac{4x}{2x+8} B. \\frac{2}{5} C. \\frac{x}{x+2} D. \\frac{6x}{3x+12} [ANS]",
+       R"j("A")j", "fail"},
+      {"which of these is equivalent to the expression \\frac{3x+6}{x+2}?? pls just give me the letter(s) lol A. "
+       "\\frac{x+6}{x+2} B. \\frac{6x+12}{2x+4} C. \\frac{3x}{x+2} D. \\frac{12}{4} [ANS]",
+       R"j("BD")j", "pass"},
+      {"which of these is equivalent to the expression \\frac{3x+6}{x+2}?? pls just give me the letter(s) lol A. "
+       "\\frac{x+6}{x+2} B. \\frac{6x+12}{2x+4} C. \\frac{3x}{x+2} D. \\frac{12}{4} [ANS]",
+       R"j("B")j", "fail"},
+      // What we had to type besides the letters, in reverse, or to simplify.
+      {"the question asked which answers are equivalent to the expression \\frac{2x}{x+4}, and we had to type the "
+       "letter(s) and the expressions: A. \\frac{4x}{2x+8} B. \\frac{2}{5} C. \\frac{x}{x+2} D. \\frac{6x}{3x+12} "
+       "[ANS]",
+       R"j("AD")j", "none"},
+      {"the question asked which answers are equivalent to the expression \\frac{2x}{x+4}, and we had to type the "
+       "letter(s) in reverse: A. \\frac{4x}{2x+8} B. \\frac{2}{5} C. \\frac{x}{x+2} D. \\frac{6x}{3x+12} [ANS]",
+       R"j("AD")j", "none"},
+      {"the question asked which answers are equivalent to the expression \\frac{2x}{x+4}, and we had to simplify "
+       "them: A. \\frac{4x}{2x+8} B. \\frac{2}{5} C. \\frac{x}{x+2} D. \\frac{6x}{3x+12} [ANS]",
+       R"j("AD")j", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

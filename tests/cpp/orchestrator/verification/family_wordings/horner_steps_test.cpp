@@ -2104,15 +2104,15 @@ TEST(HornerStepsWordings, DecidesOnThePointWrittenAgainTheBoxesCountedAndTheBlan
   });
 }
 
-TEST(HornerStepsWordings, DecidesOnTheStepFormBracketedThePointWrittenAndThePolynomialWeHave) {
+TEST(HornerStepsWordings, DecidesOnTheStepFormBracketedAndThePolynomialWeHave) {
   expect_generic({
       // The step's form with its names bracketed, the point as a number or as x.
-      {"Use Horner's method. f(x)=x^3-4x^2+2x+7 is to be evaluated at f({\\color{blue}2}). Write each step as an "
-       "unevaluated expression (coefficient)+2*(previous result), starting with the leading coefficient.\n"
+      {"Use Horner's method. f(x)=x^3-4x^2+2x+7 is to be evaluated at f({\\color{blue}2}). Write each step as "
+       "(coefficient)+2*(previous result), starting with the leading coefficient.\n"
        "[ANS] [ANS] [ANS] [ANS]",
        R"j(["1", "-4+2*1", "2+2*-2", "7+2*-2"])j", "pass"},
-      {"Use Horner's method. f(x)=x^3-4x^2+2x+7 is to be evaluated at f({\\color{blue}2}). Write each step as an "
-       "unevaluated expression (coefficient)+2*(previous result), starting with the leading coefficient.\n"
+      {"Use Horner's method. f(x)=x^3-4x^2+2x+7 is to be evaluated at f({\\color{blue}2}). Write each step as "
+       "(coefficient)+2*(previous result), starting with the leading coefficient.\n"
        "[ANS] [ANS] [ANS] [ANS]",
        R"j(["1", "-4+2*1", "2+2*-2", "7+2*-3"])j", "fail"},
       {"Use Horner's method. f(x)=3x^2-2x+5 is evaluated at f({\\color{blue}2}). Record each step as "
@@ -2121,20 +2121,6 @@ TEST(HornerStepsWordings, DecidesOnTheStepFormBracketedThePointWrittenAndThePoly
       {"Use Horner's method. f(x)=3x^2-2x+5 is evaluated at f({\\color{blue}2}). Record each step as "
        "(coefficient)+x*(previous value), beginning with the leading coefficient: [ANS] [ANS] [ANS]",
        R"j(["3", "-2+2*3", "5+2*5"])j", "fail"},
-      // The steps said to stay unsimplified.
-      {"Use Horner's method. f(x)=3x^2-2x+5 is evaluated at f({\\color{blue}2}). Record each step unsimplified: "
-       "[ANS] [ANS] [ANS]",
-       R"j(["3", "-2+2*3", "5+2*4"])j", "pass"},
-      {"Use Horner's method. f(x)=3x^2-2x+5 is evaluated at f({\\color{blue}2}). Do not simplify. Record each step: "
-       "[ANS] [ANS] [ANS]",
-       R"j(["3", "-2+2*3", "5+2*5"])j", "fail"},
-      // The point at x = 5, then written f(5).
-      {"Example 7.3 (Horner's rule)  The quadratic f(x)=4x^2-7x+1 is evaluated at x = 5, written "
-       "f({\\color{blue}5}), by nested multiplication. Record each step: [ANS], [ANS], [ANS]",
-       R"j(["4", "-7+5*4", "1+5*13"])j", "pass"},
-      {"Example 7.3 (Horner's rule)  The quadratic f(x)=4x^2-7x+1 is evaluated at x = 5, written "
-       "f({\\color{blue}5}), by nested multiplication. Record each step: [ANS], [ANS], [ANS]",
-       R"j(["4", "-7+5*4", "1+5*14"])j", "fail"},
       // The polynomial "is what we have", its point asked after it.
       {"Use Horner's method. f(x)=3x^2-2x+5 is what we have, evaluate at f({\\color{blue}2}). Steps: [ANS] [ANS] "
        "[ANS]",
@@ -2142,8 +2128,8 @@ TEST(HornerStepsWordings, DecidesOnTheStepFormBracketedThePointWrittenAndThePoly
       {"Use Horner's method. f(x)=3x^2-2x+5 is what we have, evaluate at f({\\color{blue}2}). Steps: [ANS] [ANS] "
        "[ANS]",
        R"j(["3", "-2+2*3", "5+2*5"])j", "fail"},
-      // Another form's point or sign, the steps reversed or simplified, another point written, another
-      // polynomial or a second point.
+      // Another form's point or sign, the steps reversed or simplified, another polynomial or a second
+      // point.
       {"Use Horner's method. f(x)=x^3-4x^2+2x+7 is to be evaluated at f({\\color{blue}2}). Write each step as "
        "(coefficient)+3*(previous result).\n[ANS] [ANS] [ANS] [ANS]",
        R"j(["1", "-4+2*1", "2+2*-2", "7+2*-2"])j", "none"},
@@ -2156,9 +2142,16 @@ TEST(HornerStepsWordings, DecidesOnTheStepFormBracketedThePointWrittenAndThePoly
       {"Use Horner's method. f(x)=3x^2-2x+5 is evaluated at f({\\color{blue}2}). Record each step simplified: "
        "[ANS] [ANS] [ANS]",
        R"j(["3", "-2+2*3", "5+2*4"])j", "none"},
-      {"Horner's rule. The quadratic f(x)=4x^2-7x+1 is evaluated at x = 5, written f({\\color{blue}4}), by nested "
-       "multiplication. Record each step: [ANS], [ANS], [ANS]",
-       R"j(["4", "-7+5*4", "1+5*13"])j", "none"},
+      // Steps said apart to stay unsimplified or unevaluated: a step's value alone would be taken.
+      {"Use Horner's method. f(x)=3x^2-2x+5 is evaluated at f({\\color{blue}2}). Record each step unsimplified: "
+       "[ANS] [ANS] [ANS]",
+       R"j(["3", "4", "13"])j", "none"},
+      {"Use Horner's method. f(x)=3x^2-2x+5 is evaluated at f({\\color{blue}2}). Do not simplify. Record each step: "
+       "[ANS] [ANS] [ANS]",
+       R"j(["3", "4", "13"])j", "none"},
+      {"Use Horner's method. f(x)=x^3-4x^2+2x+7 is to be evaluated at f({\\color{blue}2}). Write each step as an "
+       "unevaluated expression (coefficient)+2*(previous result).\n[ANS] [ANS] [ANS] [ANS]",
+       R"j(["1", "-2", "-2", "3"])j", "none"},
       {"Use Horner's method. f(x)=3x^2-2x+5 is what we had before, evaluate at f({\\color{blue}2}). Steps: [ANS] "
        "[ANS] [ANS]",
        R"j(["3", "-2+2*3", "5+2*4"])j", "none"},

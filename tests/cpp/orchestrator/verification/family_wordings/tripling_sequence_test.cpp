@@ -1298,6 +1298,10 @@ TEST(TriplingSequenceWordings, DecidesOnACountTheFirstRoundReceivesAndARewardFor
       {"Zoe earns $6 for the first lawn she mows, and for each additional lawn her pay triples. Write a function for "
        "her pay for lawn n. [ANS]",
        R"j("6*3**(n-1)")j", {R"j("6*3**n")j"}},
+      // The doing the first is paid for, asked again before "level n".
+      {"A video game awards $6 for clearing the first level, and the prize triples for each additional level. Write "
+       "a function for the prize for clearing level n. [ANS]",
+       R"j("6*3**(n-1)")j", {R"j("6*3**n")j"}},
   });
 }
 
@@ -1332,6 +1336,13 @@ TEST(TriplingSequenceWordings, WithdrawsWhereTheCountTheGiverOrWhatIsCountedChan
       {"Culture: 12 bacteria die in the first hour, number triples every additional hour after the second. Function "
        "for hour n? [ANS]",
        R"j("12*3**(n-1)")j"},
+      // A doing asked before "level n" that is not the one the first is paid for, or where none is.
+      {"A video game awards $6 for clearing the first level, and the prize triples for each additional level. Write "
+       "a function for the prize for reaching level n. [ANS]",
+       R"j("6*3**(n-1)")j"},
+      {"A video game awards $6 for the first level, and the prize triples for each additional level. Write a "
+       "function for the prize for clearing level n. [ANS]",
+       R"j("6*3**(n-1)")j"},
   });
 }
 

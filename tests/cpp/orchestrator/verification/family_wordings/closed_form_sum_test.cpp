@@ -654,6 +654,18 @@ TEST(ClosedFormSumWordings, DecidesOnNNamedFirstAndTheFormAskedInTermsOfN) {
        "\"1.75*(n+1)\"", "pass"},
       {"Simplify to a closed form in terms of n:\n S_n = \\sum\\limits_{k=1}^{n} 3.5(\\frac{k}{n}) \nS_n = [ANS]",
        "\"1.75*n\"", "fail"},
+      // "should" or "will" for "does" in the closed form asked first.
+      {"What closed form should $\\sum\\limits_{k=1}^{n} 4\\frac{k}{n}$ reduce to? [ANS]",
+       "\"2*(n+1)\"", "pass"},
+      {"What closed form should $\\sum\\limits_{k=1}^{n} 4\\frac{k}{n}$ reduce to? [ANS]",
+       "\"2*n\"", "fail"},
+      {"What closed form will \\sum\\limits_{k=1}^{n}6(\\frac{k}{n}) simplify to? [ANS]",
+       "\"3*(n+1)\"", "pass"},
+      // Beside them, the sum changed or taken at a value still withdraws.
+      {"What closed form should $\\sum\\limits_{k=1}^{n} 4\\frac{k}{n}$ reduce to when n is even? [ANS]",
+       "\"2*(n+1)\"", "none"},
+      {"What closed form should $\\sum\\limits_{k=1}^{n} 4\\frac{k}{n}$ squared reduce to? [ANS]",
+       "\"2*(n+1)\"", "none"},
   });
 }
 
@@ -1581,6 +1593,12 @@ TEST(ClosedFormSumWordings, DecidesWhereTheBlankIsEnteredOrTheDirectionStandsOve
       {"Simplify each sum. Write a closed form in the box.\n\n$\\sum\\limits_{k=1}^{n} 7\\left(\\frac{k}{n}\\right)$  "
        "=  [ANS]",
        R"j("7*n*(n+1)/2")j", "fail"},
+      {"Express the sum in closed form.\n$\\sum\\limits_{k=1}^{n} 12\\left(\\frac{k}{n}\\right) =$ [ANS]",
+       R"j("12*(n+1)/2")j", "pass"},
+      {"Express the sum in closed form.\n$\\sum\\limits_{k=1}^{n} 12\\left(\\frac{k}{n}\\right) =$ [ANS]",
+       R"j("12*n/2")j", "fail"},
+      {"Rewrite each sum in closed form.\n\n$\\sum\\limits_{k=1}^{n} 3\\left(\\frac{k}{n}\\right) =$ [ANS]",
+       R"j("3*(n+1)/2")j", "pass"},
       // Something else entered, more than the sum after "this", the direction
       // for another sum or another form.
       {"Find the closed form for $\\sum\\limits_{k=1}^{n} 14\\left(\\frac{k}{n}\\right)$ and enter it doubled in "
@@ -1595,6 +1613,11 @@ TEST(ClosedFormSumWordings, DecidesWhereTheBlankIsEnteredOrTheDirectionStandsOve
       {"Simplify each sum. Write a closed form for n = 4 in the box.\n\n$\\sum\\limits_{k=1}^{n} "
        "7\\left(\\frac{k}{n}\\right)$  =  [ANS]",
        R"j("7*(n+1)/2")j", "none"},
+      {"Express the sum in closed form, then double it.\n$\\sum\\limits_{k=1}^{n} 12\\left(\\frac{k}{n}\\right) =$ "
+       "[ANS]",
+       R"j("12*(n+1)/2")j", "none"},
+      {"Express the sum in closed form for n = 3.\n$\\sum\\limits_{k=1}^{n} 12\\left(\\frac{k}{n}\\right) =$ [ANS]",
+       R"j("12*(n+1)/2")j", "none"},
   });
 }
 

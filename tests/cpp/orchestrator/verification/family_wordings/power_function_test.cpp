@@ -1573,6 +1573,9 @@ TEST(PowerFunctionWordings, DecidesWhereTheDefinitionNamesItsParts) {
       {"Example 3. The graph of y = 10x is a straight line through the origin, and the function is a power "
        "function. State its exponent and coefficient: exponent=[ANS], coefficient=[ANS].",
        R"(["1", "10"])", {R"(["0", "10"])"}},
+      {"The graph of y=2x is a line through the origin, and it is also a power function. State its exponent and "
+       "coefficient.\nexponent=[ANS]   coefficient=[ANS]",
+       R"(["1", "2"])", {R"(["2", "1"])"}},
   });
   expect_withdrawn({
       // The parts named the other way round, or another thing than the parts.
@@ -1595,6 +1598,12 @@ TEST(PowerFunctionWordings, DecidesWhereTheDefinitionNamesItsParts) {
       {"Example 3. The graph of y = 10x is a straight line through the origin once shifted up, and the function is "
        "a power function. State its exponent and coefficient: exponent=[ANS], coefficient=[ANS].",
        R"(["1", "10"])"},
+      {"The graph of y=2x is a line through the origin after a stretch, and it is also a power function. State its "
+       "exponent and coefficient.\nexponent=[ANS]   coefficient=[ANS]",
+       R"(["1", "2"])"},
+      {"The graph of y=2x is a line through the point (1, 2), and it is also a power function. State its exponent "
+       "and coefficient.\nexponent=[ANS]   coefficient=[ANS]",
+       R"(["1", "2"])"},
   });
 }
 

@@ -970,7 +970,7 @@ TEST(TreeHeldByWireWordings, DecidesOnAFactToldAsKnown) {
   });
 }
 
-// The height of the tree itself, the unit named after x.
+// The height of the tree itself or of where the wire is attached, the unit named after x.
 TEST(TreeHeldByWireWordings, DecidesOnTheTreeItselfAndTheUnitOfX) {
   expect_decided({
       // the tree itself, the unit after x
@@ -978,6 +978,11 @@ TEST(TreeHeldByWireWordings, DecidesOnTheTreeItselfAndTheUnitOfX) {
        "than the height of the tree itself. Using the variable $x$ (in feet) for the length of the wire, write "
        "the equation [ANS] and find x [ANS].",
        R"(["12^2 + (x-6)^2 = x^2", "15"])", {R"(["12^2 + (x-6)^2 = x^2", "16"])", R"(["12^2 + x^2 = (x+6)^2", "15"])"}},
+      // the height where the wire meets the tree
+      {"A tree is supported by a wire anchored in the ground 5 feet from the base of the tree. The wire is 1 foot "
+       "longer than the height where it is attached to the tree. Using the variable $x$ for the length of the wire, "
+       "write an equation [ANS] and find x [ANS].",
+       R"(["5^2 + (x-1)^2 = x^2", "13"])", {R"(["5^2 + (x-1)^2 = x^2", "12"])", R"(["5^2 + x^2 = (x+1)^2", "13"])"}},
   });
 }
 
@@ -994,6 +999,15 @@ TEST(TreeHeldByWireWordings, WithdrawsOnAnotherUnitOfXOrAnotherHeight) {
        "than the height of the tree itself plus its roots. Using the variable $x$ for the length of the wire, "
        "write the equation [ANS] and find x [ANS].",
        R"(["12^2 + (x-6)^2 = x^2", "15"])"},
+      // attached somewhere said otherwise
+      {"A tree is supported by a wire anchored in the ground 5 feet from the base of the tree. The wire is 1 foot "
+       "longer than the height where it is attached to the tree, 2 feet below the top. Using the variable $x$ for "
+       "the length of the wire, write an equation [ANS] and find x [ANS].",
+       R"(["5^2 + (x-1)^2 = x^2", "13"])"},
+      {"A tree is supported by a wire anchored in the ground 5 feet from the base of the tree. The wire is 1 foot "
+       "longer than the height where it is attached to the pole. Using the variable $x$ for the length of the wire, "
+       "write an equation [ANS] and find x [ANS].",
+       R"(["5^2 + (x-1)^2 = x^2", "13"])"},
   });
 }
 

@@ -637,6 +637,10 @@ TEST(TriangleAngleRelationWordings, DecidesAmongItsWordsAroundTheAnchors) {
       {"In triangle ABC, angle B is twice angle A and angle C is 60 degrees more than angle A. Find the angles. A → "
        "[ANS], B → [ANS], C → [ANS]",
        R"(["30","60","90"])", {R"(["60","30","90"])", R"(["30","60","91"])"}},
+      // The order after the blanks said "(A, B, C in that order)".
+      {"In triangle ABC, angle B is twice angle A and angle C exceeds angle A by 60 degrees. What are the three "
+       "angles? [ANS], [ANS], [ANS] (A, B, C in that order)",
+       R"(["30","60","90"])", {R"(["60","30","90"])", R"(["30","60","91"])"}},
   });
 }
 
@@ -792,6 +796,12 @@ TEST(TriangleAngleRelationWordings, WithdrawsOnAWordBesideTheWordsItAdmits) {
        R"(["40","80","60"])"},
       {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the angles of "
        "ABD. [ANS], [ANS], [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. What are the three "
+       "angles? [ANS], [ANS], [ANS] (B, A, C in that order)",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. What are the three "
+       "angles? [ANS], [ANS], [ANS] (A, B, C in order of size)",
        R"(["40","80","60"])"},
   });
 }

@@ -778,6 +778,13 @@ TEST(TriplingSequenceWordings, DecidesForCountsHeldByTheFirstRowOrLevel) {
        "new students who hear it triples. Write a function for the number of new students who hear the rumor on "
        "day n. [ANS]",
        R"j("5*3**(n-1)")j", {R"j("5*3**n")j"}},
+      // ... or said to spread so that they hear it, or to start when they do.
+      {"A rumour spreads so that 7 people hear it on the first day, and on each additional day the number of new "
+       "people who hear it triples. Write a function for the number of new people on day n. [ANS]",
+       R"j("7*3**(n-1)")j", {R"j("7*3**n")j"}},
+      {"A rumour starts when 6 students hear it on the first day. Each additional day, the number of new students who "
+       "hear it triples. Write a function for the number of new students who hear the rumour on day n. f(n) = [ANS]",
+       R"j("6*3**(n-1)")j", {R"j("6*3**n")j"}},
       {"In the first week you put aside $4, and each additional week the amount you put aside triples. Write a "
        "function giving the amount you put aside in week n. [ANS]",
        R"j("4*3**(n-1)")j", {R"j("4*3**n")j"}},
@@ -865,6 +872,20 @@ TEST(TriplingSequenceWordings, WithdrawsWhereTheCountIsOfAnotherThingOrOfAllRows
       {"A video gets 40 new views on the first day it is posted. Each additional day it is shared, the number of new "
        "views triples. Write a function for the number of new views on day n: [ANS]",
        R"j("40*3**(n-1)")j"},
+      // Spreading so that they hear it, or starting when they do: a word more on how it spreads, another thing
+      // asked, another doing, or a count not each day's own.
+      {"A rumour spreads slowly so that 7 people hear it on the first day, and on each additional day the number of "
+       "new people who hear it triples. Write a function for the number of new people on day n. [ANS]",
+       R"j("7*3**(n-1)")j"},
+      {"A rumour starts when 6 students hear it on the first day. Each additional day, the number of new students who "
+       "hear it triples. Write a function for the number of new students who hear the joke on day n. f(n) = [ANS]",
+       R"j("6*3**(n-1)")j"},
+      {"A rumour starts when 6 students tell it on the first day. Each additional day, the number of new students who "
+       "hear it triples. Write a function for the number of new students who hear the rumour on day n. f(n) = [ANS]",
+       R"j("6*3**(n-1)")j"},
+      {"A rumour starts when 6 students hear it on the first day. Each additional day, the number of students who "
+       "hear it triples. Write a function for the number of new students who hear the rumour on day n. f(n) = [ANS]",
+       R"j("6*3**(n-1)")j"},
   });
 }
 

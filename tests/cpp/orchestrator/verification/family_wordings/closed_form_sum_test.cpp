@@ -1568,15 +1568,23 @@ TEST(ClosedFormSumWordings, DecidesWhereTheCardsAnswerSideSaysInTermsOfN) {
 }
 
 
-// The blank named after "and enter it in", the sum after "this?", and a
-// sheet's direction for the sum below it, perhaps after "Simplify each
-// sum." or with the formula allowed.
+// The blank named after "and enter it in" (perhaps "in one box"), "we
+// need", the sum after "this?", and a sheet's direction for the sum below
+// it, perhaps after "Simplify each sum." or with the formula allowed.
 TEST(ClosedFormSumWordings, DecidesWhereTheBlankIsEnteredOrTheDirectionStandsOverTheSum) {
   expect_generic({
       {"Find the closed form for $\\sum\\limits_{k=1}^{n} 14\\left(\\frac{k}{n}\\right)$ and enter it in [ANS].",
        R"j("14*(n+1)/2")j", "pass"},
       {"Find the closed form for $\\sum\\limits_{k=1}^{n} 14\\left(\\frac{k}{n}\\right)$ and enter it in [ANS].",
        R"j("14*n/2")j", "fail"},
+      {"I have to find a closed form for $\\sum\\limits_{k=1}^{n} 4\\frac{k}{n}$ and enter it in one box [ANS].",
+       R"j("4*(n+1)/2")j", "pass"},
+      {"I have to find a closed form for $\\sum\\limits_{k=1}^{n} 4\\frac{k}{n}$ and enter it in one box [ANS].",
+       R"j("4*(n-1)/2")j", "fail"},
+      {"We need a closed form for \\sum\\limits_{k=1}^{n} 3\\frac{k}{n}. [ANS]",
+       R"j("3*(n+1)/2")j", "pass"},
+      {"We need a closed form for \\sum\\limits_{k=1}^{n} 3\\frac{k}{n}. [ANS]",
+       R"j("3*n/2")j", "fail"},
       {"can someone find the closed form of this? $\\sum\\limits_{k=1}^{n} 5\\left(\\frac{k}{n}\\right)$ [ANS]",
        R"j("5*(n+1)/2")j", "pass"},
       {"can someone find the closed form of this? $\\sum\\limits_{k=1}^{n} 5\\left(\\frac{k}{n}\\right)$ [ANS]",
@@ -1604,6 +1612,10 @@ TEST(ClosedFormSumWordings, DecidesWhereTheBlankIsEnteredOrTheDirectionStandsOve
       {"Find the closed form for $\\sum\\limits_{k=1}^{n} 14\\left(\\frac{k}{n}\\right)$ and enter it doubled in "
        "[ANS].",
        R"j("14*(n+1)/2")j", "none"},
+      {"I have to find a closed form for $\\sum\\limits_{k=1}^{n} 4\\frac{k}{n}$ and enter it in two boxes [ANS].",
+       R"j("4*(n+1)/2")j", "none"},
+      {"We need a closed form for \\sum\\limits_{k=1}^{n} 3\\frac{k}{n} squared. [ANS]",
+       R"j("3*(n+1)/2")j", "none"},
       {"can someone find the closed form of this? $\\sum\\limits_{k=1}^{n} 5\\left(\\frac{k}{n}\\right)$ times n "
        "[ANS]",
        R"j("5*(n+1)/2")j", "none"},

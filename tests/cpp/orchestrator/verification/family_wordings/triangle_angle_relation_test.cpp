@@ -199,6 +199,9 @@ TEST(TriangleAngleRelationWordings, DecidesInOtherFormsOfItsRelationQuestionAndB
       {"In triangle ABC, angle B is twice angle A, and angle C is 60 degrees more than angle A. I need the "
        "three angles (A, B and C): [ANS], [ANS], [ANS].",
        R"(["30","60","90"])", {R"(["30","60","91"])", R"(["60","30","90"])"}},
+      {"In triangle ABC, angle B is twice as large as angle A, and angle C is 8 degrees more than angle A. We have "
+       "to fill in angle A = [ANS], angle B = [ANS], angle C = [ANS].",
+       R"(["43","86","51"])", {R"(["43","86","52"])", R"(["86","43","51"])"}},
       {"In triangle ABC, angle B is twice angle A; angle C = angle A + 28°. Angles A / B / C? [ANS] / [ANS] "
        "/ [ANS]",
        R"(["38","76","66"])", {R"(["38","76","67"])", R"(["76","38","66"])"}},
@@ -802,6 +805,12 @@ TEST(TriangleAngleRelationWordings, WithdrawsOnAWordBesideTheWordsItAdmits) {
        R"(["40","80","60"])"},
       {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. What are the three "
        "angles? [ANS], [ANS], [ANS] (A, B, C in order of size)",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. We have to fill in "
+       "the three exterior angles: [ANS], [ANS], [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. We have to halve the "
+       "three angles: [ANS], [ANS], [ANS]",
        R"(["40","80","60"])"},
   });
 }

@@ -700,6 +700,10 @@ TEST(RotationRateWordings, DecidesOnAQuestionThatSupposesTheStatementAndOnASetti
       {"A lighthouse lamp makes one complete revolution every 10 seconds on its slowest setting. Find the degrees "
        "per second and the seconds to turn 180 degrees.",
        R"j([36.0, 5.0])j", {R"j([37.0, 6.0])j"}},
+      // The setting right after what turns.
+      {"A ceiling fan on its slowest setting makes one complete revolution every 24 seconds. How many degrees does "
+       "it turn per second, and how many seconds does it take to turn 180 degrees?",
+       R"j([15.0, 12.0])j", {R"j([16.0, 12.0])j"}},
   });
 }
 
@@ -731,6 +735,12 @@ TEST(RotationRateWordings, WithdrawsWhereTheSupposedStatementOrTheSettingChanges
       {"A desk fan makes one complete revolution every 0.5 seconds on its highest setting. How many degrees per "
        "second on its lowest setting, and how many seconds does it need to turn 180 degrees?",
        R"j([18, 10])j"},
+      {"A ceiling fan on its second setting makes one complete revolution every 24 seconds. How many degrees does "
+       "it turn per second, and how many seconds does it take to turn 180 degrees?",
+       R"j([15, 12])j"},
+      {"A ceiling fan on its slowest setting makes one complete revolution every 24 seconds. How many degrees does "
+       "it turn per second on its fastest setting, and how many seconds does it take to turn 180 degrees?",
+       R"j([15, 12])j"},
       {"Every 60 seconds the carousel completes one complete revolution. Find the angle it turns through each second "
        "in radians and the number of seconds it takes to rotate 180°.",
        R"j([18, 10])j"},

@@ -98,6 +98,19 @@ TEST(TriplingSequenceWordings, DecidesHowEverItsQuestionAsksForTheFunction) {
       {"The first prize is $2.50 and each additional prize triples the previous prize. Write the function that gives "
        "the nth prize, where n = 1 is the first prize. [ANS]",
        R"j("2.5*3**(n-1)")j", {R"("2.5*3**n")"}},
+      // Who asks before the verb.
+      {"A culture starts with 6 cells in the first hour, and the number of cells triples every additional hour. We "
+       "have to write a function for the number of cells in hour n: [ANS]",
+       R"j("6*3**(n-1)")j", {R"("6*3**n")"}},
+  });
+  expect_withdrawn({
+      // ... never with another thing done or another hour asked.
+      {"A culture starts with 6 cells in the first hour, and the number of cells triples every additional hour. We "
+       "have to double it and write a function for the number of cells in hour n: [ANS]",
+       R"j("6*3**(n-1)")j"},
+      {"A culture starts with 6 cells in the first hour, and the number of cells triples every additional hour. We "
+       "have to write a function for the number of cells in hour 2n: [ANS]",
+       R"j("6*3**(n-1)")j"},
   });
 }
 
@@ -628,7 +641,7 @@ TEST(TriplingSequenceWordings, WithdrawsWhereAWordRanksTheRewardOrShiftsN) {
 }
 
 TEST(TriplingSequenceWordings, DecidesForDollarsWrittenAsUsdOrAfterTheNumber) {
-  // "USD 5", "5 USD", "5$".
+  // "USD 5", "5 USD", "5$"; dollars asked "(in dollars)".
   expect_decided({
       {"The first prize is USD 5 and each additional prize triples the previous prize. Write a function for "
        "the nth prize. [ANS]",
@@ -638,11 +651,15 @@ TEST(TriplingSequenceWordings, DecidesForDollarsWrittenAsUsdOrAfterTheNumber) {
        R"j("6*3**(n-1)")j", {R"j("6*3**n")j", R"j("18*3**(n-1)")j"}},
       {"first prize 7$, each additional prize triples the previous one. function for the nth prize: [ANS]",
        R"j("7*3**(n-1)")j", {R"j("7*3**n")j", R"j("21*3**(n-1)")j"}},
+      // Dollars asked in brackets between the reward and what it is paid for.
+      {"A video game awards $6 for clearing the first level, and the prize triples for each additional level. Write "
+       "a function for the prize (in dollars) for clearing level n. [ANS]",
+       R"j("6*3**(n-1)")j", {R"j("6*3**n")j"}},
   });
 }
 
 TEST(TriplingSequenceWordings, WithdrawsWhereDollarsAreAskedInAnotherUnit) {
-  // A prize stated in dollars asked in cents.
+  // A prize stated in dollars asked in cents or euros, or dollars asked of a prize in coins.
   expect_withdrawn({
       {"The first prize is USD 5 and each additional prize triples the previous prize. Write a function for "
        "the nth prize in cents. [ANS]",
@@ -650,6 +667,13 @@ TEST(TriplingSequenceWordings, WithdrawsWhereDollarsAreAskedInAnotherUnit) {
       {"first prize 7$, each additional prize triples the previous one. function for the nth prize in euros: "
        "[ANS]",
        R"j("7*3**(n-1)")j"},
+      {"A video game awards $6 for clearing the first level, and the prize triples for each additional level. Write "
+       "a function for the prize (in cents) for clearing level n. [ANS]",
+       R"j("6*3**(n-1)")j"},
+      // Dollars asked of a prize stated in coins.
+      {"A video game awards 6 coins for clearing the first level, and the prize triples for each additional level. "
+       "Write a function for the prize (in dollars) for clearing level n. [ANS]",
+       R"j("6*3**(n-1)")j"},
   });
 }
 

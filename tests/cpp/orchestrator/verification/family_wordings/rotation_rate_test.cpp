@@ -684,7 +684,8 @@ TEST(RotationRateWordings, DecidesOnSecondsWrittenSAndASteadyRateAfterAComma) {
 
 TEST(RotationRateWordings, DecidesOnAQuestionThatSupposesTheStatementAndOnASetting) {
   // One question, then the statement it supposes ("if it makes one complete revolution every 20
-  // seconds"), then the other; the statement without what turns; the setting it turns at.
+  // seconds"), then the other; the statement without what turns; the setting it turns at; the
+  // questions reported.
   expect_decided({
       {"How many degrees per second does a carousel turn if it makes one complete revolution every 20 seconds? And "
        "how many seconds does it take to turn 180 degrees?",
@@ -704,12 +705,19 @@ TEST(RotationRateWordings, DecidesOnAQuestionThatSupposesTheStatementAndOnASetti
       {"A ceiling fan on its slowest setting makes one complete revolution every 24 seconds. How many degrees does "
        "it turn per second, and how many seconds does it take to turn 180 degrees?",
        R"j([15.0, 12.0])j", {R"j([16.0, 12.0])j"}},
+      // The questions reported: "We are asked how many ...", "..., and asks how many ...".
+      {"The platter makes one complete revolution every 24 seconds. We are asked how many degrees it rotates each "
+       "second, and how long, in seconds, it takes to rotate 180 degrees.",
+       R"j([15.0, 12.0])j", {R"j([15.0, 13.0])j"}},
+      {"The wheel makes one complete revolution every 40 seconds, and asks how many degrees it rotates per second "
+       "and how many seconds it takes to rotate 180 degrees.",
+       R"j([9.0, 20.0])j", {R"j([9.0, 21.0])j"}},
   });
 }
 
 TEST(RotationRateWordings, WithdrawsWhereTheSupposedStatementOrTheSettingChangesTheAnswer) {
   // Beside those words: another angle or unit asked, two revolutions, another setting asked or a second
-  // rate, an angle without its unit, a floor that rounds.
+  // rate, an angle without its unit, a floor that rounds, a reported question asked twice.
   expect_withdrawn({
       {"Floor: one complete revolution every 7 seconds. How many degrees does it turn per second, and how many "
        "seconds does it take to turn 180 degrees?",
@@ -741,6 +749,18 @@ TEST(RotationRateWordings, WithdrawsWhereTheSupposedStatementOrTheSettingChanges
       {"A ceiling fan on its slowest setting makes one complete revolution every 24 seconds. How many degrees does "
        "it turn per second on its fastest setting, and how many seconds does it take to turn 180 degrees?",
        R"j([15, 12])j"},
+      {"The platter makes one complete revolution every 24 seconds. We are asked how many degrees it rotates each "
+       "minute, and how long, in seconds, it takes to rotate 180 degrees.",
+       R"j([15, 12])j"},
+      {"The platter makes one complete revolution every 24 seconds. We are asked twice how many degrees it rotates "
+       "each second, and how long, in seconds, it takes to rotate 180 degrees.",
+       R"j([15, 12])j"},
+      {"The wheel makes one complete revolution every 40 seconds, and one every 20 seconds on high. How many degrees "
+       "does it rotate per second and how many seconds does it take to rotate 180 degrees?",
+       R"j([9, 20])j"},
+      {"The wheel makes one complete revolution every 40 seconds, and asks how many degrees it rotates per second "
+       "and how many seconds it takes to rotate 90 degrees.",
+       R"j([9, 20])j"},
       {"Every 60 seconds the carousel completes one complete revolution. Find the angle it turns through each second "
        "in radians and the number of seconds it takes to rotate 180°.",
        R"j([18, 10])j"},

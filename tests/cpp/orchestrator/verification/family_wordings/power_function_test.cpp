@@ -1576,6 +1576,9 @@ TEST(PowerFunctionWordings, DecidesWhereTheDefinitionNamesItsParts) {
       {"The graph of y=2x is a line through the origin, and it is also a power function. State its exponent and "
        "coefficient.\nexponent=[ANS]   coefficient=[ANS]",
        R"(["1", "2"])", {R"(["2", "1"])"}},
+      {"Exercise 14. The graph of y=2x is a line through the origin, but it is also a power function. State its "
+       "exponent and coefficient.\nexponent=[ANS]   coefficient=[ANS]",
+       R"(["1", "2"])", {R"(["2", "1"])"}},
   });
   expect_withdrawn({
       // The parts named the other way round, or another thing than the parts.
@@ -1603,6 +1606,12 @@ TEST(PowerFunctionWordings, DecidesWhereTheDefinitionNamesItsParts) {
        R"(["1", "2"])"},
       {"The graph of y=2x is a line through the point (1, 2), and it is also a power function. State its exponent "
        "and coefficient.\nexponent=[ANS]   coefficient=[ANS]",
+       R"(["1", "2"])"},
+      {"The graph of y=2x is a line through the origin, but shifted up it is also a power function. State its "
+       "exponent and coefficient.\nexponent=[ANS]   coefficient=[ANS]",
+       R"(["1", "2"])"},
+      {"The graph of y=2x is a line through the origin, but not a power function. State its exponent and "
+       "coefficient.\nexponent=[ANS]   coefficient=[ANS]",
        R"(["1", "2"])"},
   });
 }

@@ -999,9 +999,13 @@ bool numbers_the_noun(const TemplateCapture& noun, const TemplateCapture& number
 
 // Whether a label's number stands right after the noun of a sheet or of a
 // part of a course, which holds many items ("Worksheet 2", "Unit 4",
-// "Practice 2", "Lesson 3"); never a day's or a week's, which a problem may
-// count in ("Day 3").
+// "Practice 2", "Lesson 3"), on a line the problem does not start on: on the
+// problem's own line it may number the problem ("Practice 2. In triangle
+// ..."). Never a day's or a week's, which a problem may count in ("Day 3").
 bool numbers_a_sheet(const TemplateMatch& read, const TemplateCapture& number) {
+  const TemplateCapture* core = read.first("core");
+  const std::size_t line_end = std::min(read.text().find('\n', number.end), read.text().size());
+  if (core == nullptr || core->start < line_end) return false;
   constexpr std::string_view kSheets[] = {"section",  "paper",    "chapter", "unit",     "lesson",     "set",
                                           "module",   "worksheet", "sheet",  "quiz",     "test",       "homework",
                                           "assignment", "practice", "lecture", "deck",   "activity",   "drill"};

@@ -116,14 +116,6 @@ std::size_t html_break_at(std::string_view text, std::size_t i) noexcept {
   return j < text.size() && text[j] == '>' ? j + 1 - i : 0;
 }
 
-// The currency sign `text` ends in on its last line, blanks after it aside
-// ("Answer: $ "): '$', another ("\u00a3", "\u20ac"), or none.
-char ends_in_currency_sign(std::string_view text) noexcept {
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  if (text.ends_with('$')) return '$';
-  return text.ends_with("\u00a3") || text.ends_with("\u20ac") ? 'c' : '\0';
-}
-
 // The length of a dotted answer line at `i` (five points or more, or two
 // ellipses or more, blanks between them allowed), or 0.
 std::size_t dotted_line_at(std::string_view text, std::size_t i) noexcept {
@@ -898,26 +890,12 @@ bool before_email_at(std::string_view text, std::size_t i) noexcept {
 
 // The text without its layout: a first line of a section's number, code fences ("```" lines) and the backquotes
 // of inline code, a forum's "[tex]" and "[/tex]", HTML line breaks (a line break) and no-break entities (a
-// blank), dotted answer lines (a blank), and marks in the margin ("[5]",
+// blank), dotted answer lines (a line to write, "____"), and marks in the margin ("[5]",
 // "(3)") that end a line after a sentence's end or a dotted line.
 std::string without_layout(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   bool after_dots = false;  // a dotted line was taken out, only blanks since
-  // The dollar signs on the line of `at`, counted once for each line asked.
-  struct LineCount {
-    std::size_t start = 0;
-    std::size_t end = 0;
-    std::size_t count = 0;
-  } dollars;
-  const auto dollars_on_line = [&](std::size_t at) {
-    if (dollars.end == 0 || at < dollars.start || at >= dollars.end) {
-      dollars.start = text.rfind('\n', at) + 1;  // npos + 1 is 0
-      dollars.end = std::min(text.find('\n', at), text.size());
-      dollars.count = static_cast<std::size_t>(std::ranges::count(text.substr(dollars.start, dollars.end - dollars.start), '$'));
-    }
-    return dollars.count;
-  };
   // Where a forum's handle ("u/name") written last ends; a handle goes on
   // only while nothing else was written after it.
   std::size_t handle_end = std::string::npos;
@@ -1035,12 +1013,9 @@ std::string without_layout(std::string_view text) {
       continue;
     }
     if (const std::size_t n = dotted_line_at(text, i); n > 0 && !(i > 0 && is_ascii_digit(text[i - 1]))) {
-      // After a currency sign the dots are the line its amount is written on
-      // ("Answer: $ ........."): a line to write, as "____" is, beside the sign.
-      // A dollar sign is one only where no other stands on the line: two may
-      // enclose LaTeX's inline mathematics ("$ ........ and $ ........").
-      const char sign = ends_in_currency_sign(out);
-      out.append(sign == 'c' || (sign == '$' && dollars_on_line(i) == 1) ? "____" : " ");
+      // A line to write on, as "____" is: it is counted with the problem's
+      // other places to answer ("Answer: $ .......... $ ..........").
+      out.append("____");
       i += n;
       after_dots = true;
       continue;
@@ -1245,6 +1220,13 @@ bool digit_after_spacing(std::string_view text, std::size_t i) noexcept {
   return i < text.size() && is_ascii_digit(text[i]);
 }
 
+// Whether a line to write an amount on follows `i`, white space aside ("$
+// ____" is money too).
+bool line_after_spacing(std::string_view text, std::size_t i) noexcept {
+  i = past_blanks(text, i, text.size());
+  return i < text.size() && text[i] == '_';
+}
+
 bool single_dollar_at(std::string_view text, std::size_t i) noexcept {
   return text[i] == '$' && (i == 0 || text[i - 1] != '\\') && !(i + 1 < text.size() && text[i + 1] == '$') &&
          !(i > 0 && text[i - 1] == '$');
@@ -1264,11 +1246,12 @@ bool names_a_blank(std::string_view text, std::size_t open, std::size_t close) n
 // '$', with no blank line before it, that has white space before it exactly
 // where the opening one has white space after it ("$x$", "$ x $") or ends
 // math that names a blank ("$x = $ [ANS]"), and no digit after it. An
-// opening '$' with a digit after it and white space between is money ("$ 150").
+// opening '$' with a digit after it and white space between is money ("$ 150"),
+// and so is one before a line to write on ("$ ____", "$____").
 std::optional<std::size_t> closing_dollar(std::string_view text, std::size_t open) noexcept {
   if (open + 1 >= text.size()) return std::nullopt;
   const bool spaced = space_at(text, open + 1);
-  if (spaced && digit_after_spacing(text, open + 1)) return std::nullopt;
+  if (line_after_spacing(text, open + 1) || (spaced && digit_after_spacing(text, open + 1))) return std::nullopt;
   for (std::size_t j = open + 1; j < text.size(); ++j) {
     if (text[j] == '\\') {
       ++j;  // an escaped character, "\$" among them
@@ -1281,7 +1264,9 @@ std::optional<std::size_t> closing_dollar(std::string_view text, std::size_t ope
       continue;
     }
     if (text[j] != '$') continue;
-    if (!single_dollar_at(text, j) || digit_after_spacing(text, j + 1)) return std::nullopt;
+    if (!single_dollar_at(text, j) || digit_after_spacing(text, j + 1) || line_after_spacing(text, j + 1)) {
+      return std::nullopt;
+    }
     if (space_before(text, j) != spaced && !(!spaced && names_a_blank(text, open, j))) return std::nullopt;
     return j;
   }

@@ -131,6 +131,8 @@ class TemplateMatch {
   // Whether a place or mark named `name` was captured.
   bool has(std::string_view name) const noexcept { return first(name) != nullptr; }
   // The problem text a capture spans, as written.
+  // The text read, lower-cased as it was matched.
+  std::string_view text() const noexcept { return text_; }
   std::string_view text_of(const TemplateCapture& capture) const noexcept {
     return text_.substr(capture.start, capture.end - capture.start);
   }

@@ -619,6 +619,8 @@ TEST(ProblemFrame, TalkOrAnAppsLineThatChangesTheAnswerLeavesItToTheModelVerifie
           {"Question 3.\nFor question 5: ", ""},
           {"Question 3. On question 5 of the quiz, ", ""},
           {"Question 3. ", " I'm stuck on question 5."},
+          {"Practice 2. ", " I'm stuck on question 5."},
+          {"Activity 4: ", "\nI'm stuck on question 2."},
           {"Problem 4: ", " I have a doubt in problem 6."},
           {"", " I have a test on this Friday, answer in cents."},
           {"", " Not looking for the answer in cents, just a hint."},
@@ -2058,6 +2060,8 @@ TEST(ProblemFrame, SignOffsHelpRequestsAndAnswerFieldsAroundAProblemAreAdmitted)
       {priced + "Answer: $ ....................", "60", "pass"},
       {priced + "Answer: $ ....................", "84", "fail"},
       {priced + "Answer: \u20ac ....................", "60", "none"},
+      {priced + "Answer: $ .......... $ ..........", "60", "none"},
+      {priced + "$ .......... $ .......... (2 marks)", "60", "none"},
       {"A wheel makes one complete revolution every 30 seconds. How many degrees does it turn per second, and how "
        "many seconds does it take to turn 180 degrees?\n$ .......... and $ ..........",
        "[12, 15]", "none"},

@@ -95,15 +95,15 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
       {"x<b and y>c", "x<b and y>c"},
       // Dotted answer lines, and marks in the margin after a sentence or a
       // dotted line.
-      {"Find x.\n.......................... (3)", "Find x.\n"},
-      {"A = ............ [ANS]", "A =   [ANS]"},
-      // After a currency sign on its line the dots are the line its amount is
-      // written on.
+      {"Find x.\n.......................... (3)", "Find x.\n____"},
+      {"A = ............ [ANS]", "A = ____ [ANS]"},
+      // A dollar sign before a line to write on is money, never a delimiter
+      // of mathematics.
       {"Answer: $ ....................", "Answer: $ ____"},
       {"Answer: \u00a3........", "Answer: \u00a3____"},
-      {"It costs $\n..........", "It costs $\n "},
-      // Two dollar signs on a line may enclose inline mathematics.
-      {"Rate: $ .......... and $ ..........", "Rate:    and   "},
+      {"Rate: $ .......... and $ ..........", "Rate: $ ____ and $ ____"},
+      {"Rate: $____ and $____", "Rate: $____ and $____"},
+      {"$x$ and $y$", "x and y"},
       {"What is 4*5?   [1]", "What is 4*5?"},
       {"(a) Find x. [2]\n(b) Find y. [3]", "(a) Find x.\n(b) Find y."},
       // What is no margin mark stays: an ellipsis, a number of an equation,
@@ -332,7 +332,7 @@ TEST(ProblemMarkup, ReadsLongRunsAsItReadsShortOnes) {
       {question + repeated("\n\\quad(3)", kRun), question + repeated("\n\\quad", kRun)},
       {question + repeated("\n\\quad [3]  ", kRun), question + repeated("\n\\quad  ", kRun)},
       {"Total [ANS]" + repeated(" \\hfill\\qquad [2]\n", kRun), "Total [ANS]" + repeated(" \\qquad\n", kRun)},
-      {"Find x." + repeated("\n........ [1]", kRun), "Find x." + repeated("\n", kRun)},
+      {"Find x." + repeated("\n........ [1]", kRun), "Find x." + repeated("\n____", kRun)},
       // After no sentence's end, every mark stays.
       {repeated("x\n(3)\n", kRun), repeated("x\n(3)\n", kRun)},
       // Openers no closer pairs stay; a closer pairs with the nearest opener

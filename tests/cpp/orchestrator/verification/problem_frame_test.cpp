@@ -2268,6 +2268,8 @@ TEST(ProblemFrame, CardSidesRulesPlatformButtonsAndHowOneFeelsAroundAProblemAreA
       {"Hi folks, I'm a parent trying to help my daughter and I'm rusty.\nWhat is 2 + 3*4? need to submit soon", "14",
        "pass"},
       {"What is 45/4? need to submit it soon, rounded", "11.25", "none"},
+      {"What is 2 + 3*4?\nI'd like to make sure my method is right before the quiz. I totally blanked.", "14", "pass"},
+      {"What is 45/4?\nI'd like to make sure my method is right when rounded.", "11.25", "none"},
       {"(it's due tomorrow in binary) What is 2 + 3*4?", "14", "none"},
       {"For the Pharo practice set, I'm not sure how to approach this one: What is 2 + 3*4?", "14", "none"},
       {"I was stuck on the last homework question: What is 2 + 3*4?", "14", "pass"},

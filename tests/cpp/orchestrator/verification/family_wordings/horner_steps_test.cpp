@@ -2128,6 +2128,9 @@ TEST(HornerStepsWordings, DecidesOnTheStepFormBracketedAndThePolynomialWeHave) {
       {"Use Horner's method. f(x)=3x^2-2x+5 is what we have, evaluate at f({\\color{blue}2}). Steps: [ANS] [ANS] "
        "[ANS]",
        R"j(["3", "-2+2*3", "5+2*5"])j", "fail"},
+      {"Use Horner's method. f(x)=3x^2-2x+5 is what I was given; evaluate at f({\\color{blue}2}). Steps: [ANS] [ANS] "
+       "[ANS]",
+       R"j(["3", "-2+2*3", "5+2*4"])j", "pass"},
       // Another form's point or sign, the steps reversed or simplified, another polynomial or a second
       // point.
       {"Use Horner's method. f(x)=x^3-4x^2+2x+7 is to be evaluated at f({\\color{blue}2}). Write each step as "

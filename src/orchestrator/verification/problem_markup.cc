@@ -1221,10 +1221,10 @@ bool digit_after_spacing(std::string_view text, std::size_t i) noexcept {
 }
 
 // Whether a line to write an amount on follows `i`, white space aside ("$
-// ____" is money too).
+// ____" is money too): two underscores or more, never a subscript ("$_1$").
 bool line_after_spacing(std::string_view text, std::size_t i) noexcept {
   i = past_blanks(text, i, text.size());
-  return i < text.size() && text[i] == '_';
+  return i + 1 < text.size() && text[i] == '_' && text[i + 1] == '_';
 }
 
 bool single_dollar_at(std::string_view text, std::size_t i) noexcept {

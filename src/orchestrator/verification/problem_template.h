@@ -130,9 +130,9 @@ class TemplateMatch {
   bool numbered_from_one(std::string_view name, std::size_t from, std::size_t to) const noexcept;
   // Whether a place or mark named `name` was captured.
   bool has(std::string_view name) const noexcept { return first(name) != nullptr; }
-  // The problem text a capture spans, as written.
-  // The text read, lower-cased as it was matched.
+  // The text read.
   std::string_view text() const noexcept { return text_; }
+  // The problem text a capture spans, as written.
   std::string_view text_of(const TemplateCapture& capture) const noexcept {
     return text_.substr(capture.start, capture.end - capture.start);
   }

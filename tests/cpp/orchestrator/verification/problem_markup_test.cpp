@@ -104,6 +104,7 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
       {"Rate: $ .......... and $ ..........", "Rate: $ ____ and $ ____"},
       {"Rate: $____ and $____", "Rate: $____ and $____"},
       {"$x$ and $y$", "x and y"},
+      {"$_1$ and $_2$", "_1 and _2"},
       {"What is 4*5?   [1]", "What is 4*5?"},
       {"(a) Find x. [2]\n(b) Find y. [3]", "(a) Find x.\n(b) Find y."},
       // What is no margin mark stays: an ellipsis, a number of an equation,

@@ -117,26 +117,37 @@ std::size_t html_break_at(std::string_view text, std::size_t i) noexcept {
 }
 
 // The length of a dotted answer line at `i` (five points or more, or two
-// ellipses or more, blanks between them allowed), or 0.
+// ellipses or more), or 0. Blanks may stand between single points or
+// ellipses (". . . . .", "\u2026 \u2026"), never after or before a run of
+// them: "..... ....." is two lines, and a sentence's stop before a line
+// ("2a. .....") is no part of it.
 std::size_t dotted_line_at(std::string_view text, std::size_t i) noexcept {
   constexpr std::string_view kEllipsis = "\u2026";
+  // The length of the point or ellipsis at `at`, or 0.
+  const auto unit_at = [&](std::size_t at) -> std::size_t {
+    if (at >= text.size()) return 0;
+    if (text[at] == '.') return 1;
+    return text.substr(at).starts_with(kEllipsis) ? kEllipsis.size() : 0;
+  };
   std::size_t j = i;
   std::size_t points = 0;
+  std::size_t run = 0;  // points and ellipses since the last blank
   std::size_t end = i;
   while (j < text.size()) {
-    if (text[j] == '.') {
-      ++points;
-      ++j;
+    if (const std::size_t unit = unit_at(j); unit > 0) {
+      points += unit == 1 ? 1 : 3;
+      ++run;
+      j += unit;
       end = j;
-    } else if (text.substr(j).starts_with(kEllipsis)) {
-      points += 3;
-      j += kEllipsis.size();
-      end = j;
-    } else if (text[j] == ' ' && points > 0) {
-      ++j;
-    } else {
-      break;
+      continue;
     }
+    if (text[j] != ' ' || run != 1) break;
+    std::size_t next = j;
+    while (next < text.size() && text[next] == ' ') ++next;
+    const std::size_t unit = unit_at(next);
+    if (unit == 0 || unit_at(next + unit) > 0) break;
+    j = next;
+    run = 0;
   }
   return points >= 5 && (end - i) >= 2 ? end - i : 0;
 }

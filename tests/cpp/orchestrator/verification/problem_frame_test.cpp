@@ -2062,6 +2062,8 @@ TEST(ProblemFrame, SignOffsHelpRequestsAndAnswerFieldsAroundAProblemAreAdmitted)
       {priced + "Answer: \u20ac ....................", "60", "none"},
       {priced + "Answer: $ .......... $ ..........", "60", "none"},
       {priced + "$ .......... $ .......... (2 marks)", "60", "none"},
+      {priced + "Answer: .......... ..........", "60", "none"},
+      {priced + "Answer: . . . . . . . . . .", "60", "pass"},
       {"A wheel makes one complete revolution every 30 seconds. How many degrees does it turn per second, and how "
        "many seconds does it take to turn 180 degrees?\n$ .......... and $ ..........",
        "[12, 15]", "none"},
@@ -2491,7 +2493,7 @@ TEST(ProblemFrame, AWordThatLeadsOnBeforeACourtesyOrATitleAfterTheProblemLeavesI
       {"What is 2 + 3*4?\nMy teacher said so", "14", "pass"},
       {"What is 2 + 3*4?\nI'm hoping so", "14", "pass"},
       {"What is 2 + 3*4?\nthis is the one I'm stuck on pls help", "14", "pass"},
-      {"Can you help with the one below?\nWhat is 2 + 3*4?", "14", "pass"},
+      {"What is 2 + 3*4? I'm rusty on the one below.", "14", "none"},
       {compound + ".\nI have to hand it in", "\"(-infinity, 4]\"", "pass"},
       {"What is 2 + 3*4?\nThanks for that", "14", "pass"},
       {"What is 2 + 3*4?\nI keep missing something but I don't know where.", "14", "pass"},

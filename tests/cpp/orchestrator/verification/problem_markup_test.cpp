@@ -97,6 +97,10 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
       // dotted line.
       {"Find x.\n.......................... (3)", "Find x.\n____"},
       {"A = ............ [ANS]", "A = ____ [ANS]"},
+      {"A = ..... .....", "A = ____ ____"},
+      {"A = . . . . .", "A = ____"},
+      {"A = \u2026 \u2026", "A = ____"},
+      {"Find 2a. .........", "Find 2a. ____"},
       // A dollar sign before a line to write on is money, never a delimiter
       // of mathematics.
       {"Answer: $ ....................", "Answer: $ ____"},

@@ -2064,6 +2064,11 @@ TEST(ProblemFrame, SignOffsHelpRequestsAndAnswerFieldsAroundAProblemAreAdmitted)
       {priced + "$ .......... $ .......... (2 marks)", "60", "none"},
       {priced + "Answer: .......... ..........", "60", "none"},
       {priced + "Answer: . . . . . . . . . .", "60", "pass"},
+      // A dash glued to a blank is its sign.
+      {"What is 2 + 3*4?\nAnswer: -[ANS]", "14", "none"},
+      {"What is 2 + 3*4?\nAnswer: -____", "14", "none"},
+      {"What is 2 + 3*4?\nAnswer: \u2013[ANS]", "14", "none"},
+      {"What is 2 + 3*4?\nAnswer: -", "14", "pass"},
       {"A wheel makes one complete revolution every 30 seconds. How many degrees does it turn per second, and how "
        "many seconds does it take to turn 180 degrees?\n$ .......... and $ ..........",
        "[12, 15]", "none"},

@@ -1015,6 +1015,31 @@ bool numbers_a_sheet(const TemplateMatch& read, const TemplateCapture& number) {
   });
 }
 
+// Whether two labels before the problem number one item each, by another
+// number ("Question 2\nI'm stuck on question 3:"): two problems are named.
+// A section's number ("Exercise 3.1, question 4.") numbers no item; after
+// the problem, a label may name the next one ("Turn over for Question 7").
+bool labels_name_two_items(const TemplateMatch& read) {
+  constexpr std::string_view kOneItem[] = {"question", "q", "qn", "problem", "prob", "exercise", "ex", "item", "task"};
+  const TemplateCapture* core = read.first("core");
+  const std::string_view text = read.text();
+  std::optional<std::string_view> first;
+  for (const TemplateCapture* number : read.all("label_number")) {
+    if (core == nullptr || number->end > core->start) break;
+    const std::string_view said = read.text_of(*number);
+    if (numbers_a_section(said)) continue;
+    // The word right before the number, a blank, '#' or '.' between them.
+    std::size_t end = number->start;
+    while (end > 0 && number->start - end < 3 && std::string_view(" #.").contains(text[end - 1])) --end;
+    std::size_t start = end;
+    while (start > 0 && is_ascii_letter(text[start - 1])) --start;
+    if (std::ranges::find(kOneItem, core::ascii_lower(text.substr(start, end - start))) == std::end(kOneItem)) continue;
+    if (first && *first != said) return true;
+    first = said;
+  }
+  return false;
+}
+
 // Whether a label's number follows a question's or a problem's noun
 // ("Question 3.2", "Q3.1"): it numbers that one, not a section.
 bool after_a_question_noun(const TemplateMatch& read, const TemplateCapture& label) {
@@ -1493,7 +1518,7 @@ bool asks_for_a_labelled_part(const TemplateMatch& read, std::string_view lowere
   // place ("Problem 3: ...", "Problem 7 of 8: "): a number outside the one or
   // the range named, a letter other than the one named, any label where only
   // a position is named.
-  if (!labels_agree_with_named_items(read)) return true;
+  if (!labels_agree_with_named_items(read) || labels_name_two_items(read)) return true;
   const TemplateCapture* core = read.first("core");
   if (core == nullptr || core->start >= lowered.size()) return false;
   // Under text that names the problems asked, a number between the core's

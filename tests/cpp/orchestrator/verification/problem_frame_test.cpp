@@ -620,6 +620,8 @@ TEST(ProblemFrame, TalkOrAnAppsLineThatChangesTheAnswerLeavesItToTheModelVerifie
           {"Question 3. On question 5 of the quiz, ", ""},
           {"Question 3. ", " I'm stuck on question 5."},
           {"Practice 2. ", " I'm stuck on question 5."},
+          {"Question 2\nI'm stuck on question 3:\n", ""},
+          {"Question 2\nQuestion 3:\n", ""},
           {"Activity 4: ", "\nI'm stuck on question 2."},
           {"Problem 4: ", " I have a doubt in problem 6."},
           {"", " I have a test on this Friday, answer in cents."},

@@ -1015,15 +1015,18 @@ bool numbers_a_sheet(const TemplateMatch& read, const TemplateCapture& number) {
   });
 }
 
-// Whether two labels before the problem number one item each, by another
-// number ("Question 2\nI'm stuck on question 3:"): two problems are named.
+// Whether two labels before the problem number one item each, or one sheet
+// of a kind each, by another number ("Question 2\nI'm stuck on question
+// 3:", "Worksheet 2 ... question 2 of worksheet 3"): two problems are named.
 // A section's number ("Exercise 3.1, question 4.") numbers no item; after
 // the problem, a label may name the next one ("Turn over for Question 7").
 bool labels_name_two_items(const TemplateMatch& read) {
   constexpr std::string_view kOneItem[] = {"question", "q", "qn", "problem", "prob", "exercise", "ex", "item", "task"};
+  constexpr std::string_view kSheets[] = {"worksheet", "sheet", "unit", "lesson", "chapter", "quiz", "test",
+                                          "homework", "assignment", "practice", "set", "module"};
   const TemplateCapture* core = read.first("core");
   const std::string_view text = read.text();
-  std::optional<std::string_view> first;
+  std::vector<std::pair<std::string, std::string_view>> numbered;  // a kind of label, its first number
   for (const TemplateCapture* number : read.all("label_number")) {
     if (core == nullptr || number->end > core->start) break;
     const std::string_view said = read.text_of(*number);
@@ -1033,9 +1036,18 @@ bool labels_name_two_items(const TemplateMatch& read) {
     while (end > 0 && number->start - end < 3 && std::string_view(" #.").contains(text[end - 1])) --end;
     std::size_t start = end;
     while (start > 0 && is_ascii_letter(text[start - 1])) --start;
-    if (std::ranges::find(kOneItem, core::ascii_lower(text.substr(start, end - start))) == std::end(kOneItem)) continue;
-    if (first && *first != said) return true;
-    first = said;
+    std::string kind = core::ascii_lower(text.substr(start, end - start));
+    if (std::ranges::find(kOneItem, kind) != std::end(kOneItem)) {
+      kind = "item";
+    } else if (std::ranges::find(kSheets, kind) == std::end(kSheets)) {
+      continue;
+    }
+    const auto seen = std::ranges::find(numbered, kind, &std::pair<std::string, std::string_view>::first);
+    if (seen == numbered.end()) {
+      numbered.emplace_back(std::move(kind), said);
+    } else if (seen->second != said) {
+      return true;
+    }
   }
   return false;
 }

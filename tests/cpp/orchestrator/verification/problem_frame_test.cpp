@@ -622,6 +622,7 @@ TEST(ProblemFrame, TalkOrAnAppsLineThatChangesTheAnswerLeavesItToTheModelVerifie
           {"Practice 2. ", " I'm stuck on question 5."},
           {"Question 2\nI'm stuck on question 3:\n", ""},
           {"Question 2\nQuestion 3:\n", ""},
+          {"Worksheet 2\n\nI'm stuck on question 2 of worksheet 3:\n", ""},
           {"Activity 4: ", "\nI'm stuck on question 2."},
           {"Problem 4: ", " I have a doubt in problem 6."},
           {"", " I have a test on this Friday, answer in cents."},

@@ -1018,15 +1018,25 @@ bool numbers_a_sheet(const TemplateMatch& read, const TemplateCapture& number) {
 // Whether two labels before the problem number one item each, or one sheet
 // of a kind each, by another number ("Question 2\nI'm stuck on question
 // 3:", "Worksheet 2 ... question 2 of worksheet 3"): two problems are named.
-// A section's number ("Exercise 3.1, question 4.") numbers no item; after
-// the problem, a label may name the next one ("Turn over for Question 7").
+// Labels on one line number one item as a whole ("Exercise 9C, question
+// 7"), and a section's number ("Exercise 3.1, question 4.") numbers no item;
+// after the problem, a label may name the next one ("Turn over for Question
+// 7").
 bool labels_name_two_items(const TemplateMatch& read) {
   constexpr std::string_view kOneItem[] = {"question", "q", "qn", "problem", "prob", "exercise", "ex", "item", "task"};
   constexpr std::string_view kSheets[] = {"worksheet", "sheet", "unit", "lesson", "chapter", "quiz", "test",
                                           "homework", "assignment", "practice", "set", "module"};
   const TemplateCapture* core = read.first("core");
   const std::string_view text = read.text();
-  std::vector<std::pair<std::string, std::string_view>> numbered;  // a kind of label, its first number
+  // A kind of label, its first number, and the line that number stands on.
+  struct Numbered {
+    std::string kind;
+    std::string_view number;
+    std::size_t line;
+  };
+  std::vector<Numbered> numbered;
+  std::size_t scanned = 0;  // the text is looked at up to here, once
+  std::size_t line = 0;     // where the line of the number looked at starts
   for (const TemplateCapture* number : read.all("label_number")) {
     if (core == nullptr || number->end > core->start) break;
     const std::string_view said = read.text_of(*number);
@@ -1042,10 +1052,13 @@ bool labels_name_two_items(const TemplateMatch& read) {
     } else if (std::ranges::find(kSheets, kind) == std::end(kSheets)) {
       continue;
     }
-    const auto seen = std::ranges::find(numbered, kind, &std::pair<std::string, std::string_view>::first);
+    for (; scanned < number->start; ++scanned) {
+      if (text[scanned] == '\n') line = scanned + 1;
+    }
+    const auto seen = std::ranges::find(numbered, kind, &Numbered::kind);
     if (seen == numbered.end()) {
-      numbered.emplace_back(std::move(kind), said);
-    } else if (seen->second != said) {
+      numbered.push_back({std::move(kind), said, line});
+    } else if (seen->number != said && seen->line != line) {
       return true;
     }
   }

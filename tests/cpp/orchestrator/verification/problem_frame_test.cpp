@@ -32,6 +32,7 @@ TEST(ProblemFrame, TextAroundAProblemInOneOfTheFramesShapesIsAdmitted) {
           {"Q17) ", " [2 mks]"},
           {"16 (b)  ", "\n\nAnswer ________________ [2]"},
           {"Exercise 3.1, question 4. ", " (Total for Question 1 is 1 mark)"},
+          {"Exercise 9C, question 7\n\n", ""},
           {"Exercise 9 part 7. ", " - 2 marks"},
           {"Card 21/37\nQ: ", "\nA: ________"},
           {"", "\n(two marks)"},

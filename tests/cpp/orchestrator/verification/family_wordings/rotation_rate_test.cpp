@@ -1201,6 +1201,10 @@ TEST(RotationRateWordings, DecidesOnBlanksLabelledRateAndTimeInTheOrderAsked) {
       {"A drum makes one complete revolution every 4 seconds. How many seconds does it take to turn 180 degrees, and "
        "how many degrees does it turn per second? (time, rate) = ([ANS], [ANS])",
        R"([2,90])", {R"([90,2])"}},
+      // Each blank with its own unit after it.
+      {"A wheel makes one complete revolution every 20 seconds. How many degrees does it turn per second, and how many "
+       "seconds does it take to turn 180 degrees?\n   Rate: [ANS] degrees per second    Time: [ANS] seconds",
+       R"([18,10])", {R"([10,18])"}},
   });
 }
 
@@ -1222,6 +1226,12 @@ TEST(RotationRateWordings, WithdrawsWhereTheLabelsTurnTheOrderOrTheUnit) {
        R"([0.05,10])"},
       {"A wheel makes one complete revolution every 20 seconds. How many degrees does it turn per second, and how many "
        "seconds does it take to turn 180 degrees?\nRate: [ANS] rpm\nTime: [ANS]", R"([3,10])"},
+      {"A wheel makes one complete revolution every 20 seconds. How many degrees does it turn per second, and how many "
+       "seconds does it take to turn 180 degrees?\nRate: [ANS] seconds\nTime: [ANS] degrees per second",
+       R"([18,10])"},
+      {"A wheel makes one complete revolution every 20 seconds. How many degrees does it turn per second, and how many "
+       "seconds does it take to turn 180 degrees?\nRate: [ANS] degrees per minute\nTime: [ANS] seconds",
+       R"([1080,10])"},
   });
 }
 

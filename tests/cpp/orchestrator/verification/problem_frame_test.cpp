@@ -2280,6 +2280,8 @@ TEST(ProblemFrame, CardSidesRulesPlatformButtonsAndHowOneFeelsAroundAProblemAreA
        "pass"},
       {"What is 45/4? need to submit it soon, rounded", "11.25", "none"},
       {"What is 2 + 3*4?\nI'd like to make sure my method is right before the quiz. I totally blanked.", "14", "pass"},
+      {"omg ok settle this for me, my little brother and i are arguing lol\nWhat is 2 + 3*4?", "14", "pass"},
+      {"omg ok settle this for me in binary\nWhat is 2 + 3*4?", "14", "none"},
       {"What is 45/4?\nI'd like to make sure my method is right when rounded.", "11.25", "none"},
       {"(it's due tomorrow in binary) What is 2 + 3*4?", "14", "none"},
       {"For the Pharo practice set, I'm not sure how to approach this one: What is 2 + 3*4?", "14", "none"},

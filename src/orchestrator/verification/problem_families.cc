@@ -1015,52 +1015,70 @@ bool numbers_a_sheet(const TemplateMatch& read, const TemplateCapture& number) {
   });
 }
 
-// Whether two labels before the problem number one item each, or one sheet
-// of a kind each, by another number ("Question 2\nI'm stuck on question
-// 3:", "Worksheet 2 ... question 2 of worksheet 3"): two problems are named.
-// Labels on one line number one item as a whole ("Exercise 9C, question
-// 7"), and a section's number ("Exercise 3.1, question 4.") numbers no item;
-// after the problem, a label may name the next one ("Turn over for Question
-// 7").
+// Whether two labels before the problem name two problems: labels of one
+// kind by different numbers, on different lines ("Question 2\nI'm stuck on
+// question 3:", "Worksheet 2 ... question 2 of worksheet 3", "HW 2\nHW 3",
+// "2.\n3."), or by the same noun on one line ("Question 2, question 3").
+// Labels of different nouns on one line number one item as a whole
+// ("Exercise 9C, question 7"). A section's number numbers no item but after
+// a question's noun ("Question 4.1"). After the problem a label may name the
+// next one ("Turn over for Question 7").
 bool labels_name_two_items(const TemplateMatch& read) {
   constexpr std::string_view kOneItem[] = {"question", "q", "qn", "problem", "prob", "exercise", "ex", "item", "task"};
-  constexpr std::string_view kSheets[] = {"worksheet", "sheet", "unit", "lesson", "chapter", "quiz", "test",
-                                          "homework", "assignment", "practice", "set", "module"};
+  // A line of labels holds a few of them; more are a list of problems.
+  constexpr std::size_t kMostOnALine = 8;
   const TemplateCapture* core = read.first("core");
   const std::string_view text = read.text();
-  // A kind of label, its first number, and the line that number stands on.
-  struct Numbered {
-    std::string kind;
-    std::string_view number;
+  // Each kind of label: the line it first stands on, and the numbers and
+  // nouns it has there.
+  struct Kind {
+    std::string name;
     std::size_t line;
+    std::vector<std::pair<std::string_view, std::string>> numbered;  // a number and the noun before it
   };
-  std::vector<Numbered> numbered;
+  std::vector<Kind> kinds;
   std::size_t scanned = 0;  // the text is looked at up to here, once
   std::size_t line = 0;     // where the line of the number looked at starts
+  // A range of items named ("In Exercises 19-24") is read with what it names.
+  const std::vector<const TemplateCapture*> named = read.all("named_item");
+  auto range = named.begin();
   for (const TemplateCapture* number : read.all("label_number")) {
     if (core == nullptr || number->end > core->start) break;
-    const std::string_view said = read.text_of(*number);
-    if (numbers_a_section(said)) continue;
-    // The word right before the number, a blank, '#' or '.' between them.
-    std::size_t end = number->start;
-    while (end > 0 && number->start - end < 3 && std::string_view(" #.").contains(text[end - 1])) --end;
-    std::size_t start = end;
-    while (start > 0 && is_ascii_letter(text[start - 1])) --start;
-    std::string kind = core::ascii_lower(text.substr(start, end - start));
-    if (std::ranges::find(kOneItem, kind) != std::end(kOneItem)) {
-      kind = "item";
-    } else if (std::ranges::find(kSheets, kind) == std::end(kSheets)) {
-      continue;
-    }
+    while (range != named.end() && (*range)->end <= number->start) ++range;
+    if (range != named.end() && (*range)->start <= number->start) continue;
     for (; scanned < number->start; ++scanned) {
       if (text[scanned] == '\n') line = scanned + 1;
     }
-    const auto seen = std::ranges::find(numbered, kind, &Numbered::kind);
-    if (seen == numbered.end()) {
-      numbered.push_back({std::move(kind), said, line});
-    } else if (seen->number != said && seen->line != line) {
+    const std::string_view said = read.text_of(*number);
+    // The noun right before the number: a blank, '#', '.', ':', '-' or a
+    // no-break space between them. A number alone at a line's start is a
+    // bare label ("2.").
+    std::size_t end = number->start;
+    while (end > 0 && number->start - end < 4 &&
+           (std::string_view(" \t#.:-").contains(text[end - 1]) || text[end - 1] == '\xa0' || text[end - 1] == '\xc2')) {
+      --end;
+    }
+    std::size_t start = end;
+    while (start > 0 && is_ascii_letter(text[start - 1])) --start;
+    std::string noun = core::ascii_lower(text.substr(start, end - start));
+    if (noun.empty() && number->start != line) continue;
+    std::string kind = std::ranges::find(kOneItem, noun) != std::end(kOneItem) ? "item" : noun;
+    if (numbers_a_section(said) && kind != "item") continue;
+    auto seen = std::ranges::find(kinds, kind, &Kind::name);
+    if (seen == kinds.end()) {
+      kinds.push_back({std::move(kind), line, {{said, std::move(noun)}}});
+      continue;
+    }
+    const bool known = std::ranges::any_of(seen->numbered, [&](const auto& other) { return other.first == said; });
+    if (seen->line != line) {
+      if (!known) return true;
+      continue;
+    }
+    if (!known && std::ranges::any_of(seen->numbered, [&](const auto& other) { return other.second == noun; })) {
       return true;
     }
+    if (seen->numbered.size() == kMostOnALine) return true;
+    seen->numbered.emplace_back(said, std::move(noun));
   }
   return false;
 }

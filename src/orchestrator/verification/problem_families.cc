@@ -1051,16 +1051,20 @@ bool labels_name_two_items(const TemplateMatch& read) {
     }
     const std::string_view said = read.text_of(*number);
     // The noun right before the number: a blank, '#', '.', ':', '-' or a
-    // no-break space between them. A number alone at a line's start is a
-    // bare label ("2.").
+    // no-break space between them ("Question  #  2"). A number alone at a
+    // line's start is a bare label ("2.").
     std::size_t end = number->start;
-    while (end > 0 && number->start - end < 4 &&
+    while (end > 0 && number->start - end < 6 &&
            (std::string_view(" \t#.:-").contains(text[end - 1]) || text[end - 1] == '\xa0' || text[end - 1] == '\xc2')) {
       --end;
     }
     std::size_t start = end;
     while (start > 0 && is_ascii_letter(text[start - 1])) --start;
+    // '#' names the number where no item's noun does ("#2", "stuck on #3").
     std::string noun = core::ascii_lower(text.substr(start, end - start));
+    if (text.substr(end, number->start - end).contains('#') && std::ranges::find(kOneItem, noun) == std::end(kOneItem)) {
+      noun = std::string(1, '#');
+    }
     if (noun.empty() && number->start != line) continue;
     std::string kind = std::ranges::find(kOneItem, noun) != std::end(kOneItem) ? "item" : noun;
     if (numbers_a_section(said) && kind != "item") continue;

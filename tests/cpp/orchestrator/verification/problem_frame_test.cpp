@@ -626,6 +626,8 @@ TEST(ProblemFrame, TalkOrAnAppsLineThatChangesTheAnswerLeavesItToTheModelVerifie
           {"Worksheet 2\n\nI'm stuck on question 2 of worksheet 3:\n", ""},
           {"Question No. 2\nQuestion No. 3\n", ""},
           {"HW 2\nHW 3\n", ""},
+          {"#2\nI'm stuck on #3:\n", ""},
+          {"Question  #  2\nQuestion  #  3\n", ""},
           {"2.\n3.\n", ""},
           {"Question 4.1\nI'm stuck on question 4.2:\n", ""},
           {"Question 2, question 3:\n", ""},

@@ -1034,7 +1034,7 @@ bool labels_name_two_items(const TemplateMatch& read) {
   struct Kind {
     std::string name;
     std::size_t line;
-    std::vector<std::pair<std::string_view, std::string>> numbered;  // a number and the noun before it
+    std::vector<std::pair<std::string, std::string>> numbered;  // a number and the noun before it
   };
   std::vector<Kind> kinds;
   std::size_t scanned = 0;  // the text is looked at up to here, once
@@ -1042,14 +1042,31 @@ bool labels_name_two_items(const TemplateMatch& read) {
   // A range of items named ("In Exercises 19-24") is read with what it names.
   const std::vector<const TemplateCapture*> named = read.all("named_item");
   auto range = named.begin();
-  for (const TemplateCapture* number : read.all("label_number")) {
+  // The labels' numbers, in numerals and words too ("Question II", "Question
+  // two"), in text order.
+  const std::vector<const TemplateCapture*> numbers = read.all("label_number");
+  const std::vector<const TemplateCapture*> numerals = read.all("label_numeral");
+  std::vector<const TemplateCapture*> labels;
+  labels.reserve(numbers.size() + numerals.size());
+  std::ranges::merge(numbers, numerals, std::back_inserter(labels), {}, &TemplateCapture::start,
+                     &TemplateCapture::start);
+  for (const TemplateCapture* number : labels) {
     if (core == nullptr || number->end > core->start) break;
     while (range != named.end() && (*range)->end <= number->start) ++range;
     if (range != named.end() && (*range)->start <= number->start) continue;
     for (; scanned < number->start; ++scanned) {
       if (text[scanned] == '\n') line = scanned + 1;
     }
-    const std::string_view said = read.text_of(*number);
+    // The item's part written right after its number belongs to it ("Question
+    // 2 (a)", "Q2b").
+    std::string said = core::ascii_lower(read.text_of(*number));
+    if (std::size_t after = number->end; is_ascii_digit(said.back())) {
+      while (after < text.size() && (text[after] == ' ' || text[after] == '(')) ++after;
+      if (after < text.size() && is_ascii_letter(text[after]) &&
+          (after + 1 == text.size() || std::string_view(").:\n").contains(text[after + 1]))) {
+        said += static_cast<char>(text[after] | 0x20);
+      }
+    }
     // The noun right before the number: a blank, '#', '.', ':', '-' or a
     // no-break space between them ("Question  #  2"). A number alone at a
     // line's start is a bare label ("2.").

@@ -1025,8 +1025,10 @@ bool numbers_a_sheet(const TemplateMatch& read, const TemplateCapture& number) {
 // next one ("Turn over for Question 7").
 bool labels_name_two_items(const TemplateMatch& read) {
   constexpr std::string_view kOneItem[] = {"question", "q", "qn", "problem", "prob", "exercise", "ex", "item", "task"};
-  // A line of labels holds a few of them; more are a list of problems.
+  // A line of labels holds a few of them, and a problem's head a few kinds
+  // of label; more are a list of problems.
   constexpr std::size_t kMostOnALine = 8;
+  constexpr std::size_t kMostKinds = 16;
   const TemplateCapture* core = read.first("core");
   const std::string_view text = read.text();
   // Each kind of label: the line it first stands on, and the numbers and
@@ -1087,6 +1089,7 @@ bool labels_name_two_items(const TemplateMatch& read) {
     if (numbers_a_section(said) && kind != "item") continue;
     auto seen = std::ranges::find(kinds, kind, &Kind::name);
     if (seen == kinds.end()) {
+      if (kinds.size() == kMostKinds) return true;
       kinds.push_back({std::move(kind), line, {{said, std::move(noun)}}});
       continue;
     }

@@ -632,6 +632,10 @@ TEST(ProblemFrame, TalkOrAnAppsLineThatChangesTheAnswerLeavesItToTheModelVerifie
           {"Question two\nQuestion three\n", ""},
           {"Question 2 (a)\nQuestion 2 (b)\n", ""},
           {"Q2a\nQ2b\n", ""},
+          // A head of more kinds of label than a problem's has is a list of problems.
+          {"Unit 1, Lesson 2, Set 3, Level 4, Module 5, Chapter 6, Page 8, Card 9, Slide 10, Step 11, Stage 12, "
+           "Station 13, Drill 14, Activity 15, Version 16, Room 17, Year 18\n",
+           ""},
           {"2.\n3.\n", ""},
           {"Question 4.1\nI'm stuck on question 4.2:\n", ""},
           {"Question 2, question 3:\n", ""},

@@ -984,11 +984,17 @@ bool numbers_a_section(std::string_view number) {
   return dot != std::string_view::npos && dot > 0 && dot + 1 < number.size() && is_ascii_digit(number[dot + 1]);
 }
 
+// Whether a word, in lower case, is the noun of one question or problem
+// ("question", "q", "exercise"), not of a section or a sheet.
+bool is_one_items_noun(std::string_view word) noexcept {
+  constexpr std::string_view kOneItem[] = {"question", "q", "qn", "problem", "prob", "exercise", "ex", "item", "task"};
+  return std::ranges::find(kOneItem, word) != std::end(kOneItem);
+}
+
 // Whether a label's noun names one question or problem ("Question",
 // "Q", "Exercise"), not a section or a sheet.
 bool names_one_item(const TemplateMatch& read, const TemplateCapture& noun) {
-  constexpr std::string_view kOneItem[] = {"question", "q", "qn", "problem", "prob", "exercise", "ex", "item", "task"};
-  return std::ranges::find(kOneItem, core::ascii_lower(read.text_of(noun))) != std::end(kOneItem);
+  return is_one_items_noun(core::ascii_lower(read.text_of(noun)));
 }
 
 // Whether a label's number stands right after a label's noun ("Question
@@ -1024,7 +1030,6 @@ bool numbers_a_sheet(const TemplateMatch& read, const TemplateCapture& number) {
 // a question's noun ("Question 4.1"). After the problem a label may name the
 // next one ("Turn over for Question 7").
 bool labels_name_two_items(const TemplateMatch& read) {
-  constexpr std::string_view kOneItem[] = {"question", "q", "qn", "problem", "prob", "exercise", "ex", "item", "task"};
   // A line of labels holds a few of them, and a problem's head a few kinds
   // of label; more are a list of problems.
   constexpr std::size_t kMostOnALine = 8;
@@ -1081,11 +1086,11 @@ bool labels_name_two_items(const TemplateMatch& read) {
     while (start > 0 && is_ascii_letter(text[start - 1])) --start;
     // '#' names the number where no item's noun does ("#2", "stuck on #3").
     std::string noun = core::ascii_lower(text.substr(start, end - start));
-    if (text.substr(end, number->start - end).contains('#') && std::ranges::find(kOneItem, noun) == std::end(kOneItem)) {
+    if (text.substr(end, number->start - end).contains('#') && !is_one_items_noun(noun)) {
       noun = std::string(1, '#');
     }
     if (noun.empty() && number->start != line) continue;
-    std::string kind = std::ranges::find(kOneItem, noun) != std::end(kOneItem) ? "item" : noun;
+    std::string kind = is_one_items_noun(noun) ? "item" : noun;
     if (numbers_a_section(said) && kind != "item") continue;
     auto seen = std::ranges::find(kinds, kind, &Kind::name);
     if (seen == kinds.end()) {
